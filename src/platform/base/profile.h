@@ -1,0 +1,43 @@
+#pragma once
+// INI profile reading.
+//
+// A profile is lines of "[section]" headers and "key=value" entries. Section
+// and key names match without regard to ASCII letter case; names and values
+// lose the blanks around them, and a value wrapped in one pair of matching
+// quotes loses them too. Lines starting with ';' are comments. When a section
+// or key appears twice, the first one counts. A file that is missing, is not a
+// regular file or cannot be read reads as empty: every lookup gives its default.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/win_types.h"
+
+// A parsed profile held in memory; lookups point into the text it was made from.
+class ProfileDocument {
+ public:
+  explicit ProfileDocument(std::string text) : m_text(std::move(text)) {}
+
+  // Loads a whole file; missing or unreadable files give an empty document.
+  static ProfileDocument Load(const std::string& path);
+
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+ private:
+  std::string m_text;
+};
+
+// Reads an integer the way the desktop's profile reader does: leading blanks,
+// an optional sign, decimal digits, stopping at the first other character.
+// No digits reads as 0. The value wraps as 32-bit arithmetic does.
+UINT ParseProfileInt(std::string_view text);
+
+// Copies the value (or `defaultValue` when absent) into `buffer`, keeping at
+// most size - 1 characters and always terminating. Returns the characters copied.
+// A null section or key copies the default.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
+
+// The value read by ParseProfileInt, or `defaultValue` when the key is absent or empty.
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package Vexmira needs to build, test and run.
+# Idempotent: packages already present are skipped, and apt is not touched
+# at all when nothing is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # graphics, text, images
+  libpixman-1-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  # display
+  libx11-dev libxext-dev xvfb xauth x11-utils xdotool imagemagick
+  # media
+  libv4l-dev v4l-utils libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libpulse-dev ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # configuration files
+  nlohmann-json3-dev
+  # measuring
+  hyperfine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
