@@ -100,6 +100,15 @@ std::optional<std::string_view> ProfileDocument::Find(std::string_view section, 
   return found;
 }
 
+std::vector<std::string_view> ProfileDocument::SectionNames() const {
+  std::vector<std::string_view> names;
+  ForEachLine(m_text, [&](std::string_view line) {
+    if (auto name = SectionName(line)) names.push_back(*name);
+    return false;
+  });
+  return names;
+}
+
 UINT ParseProfileInt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||

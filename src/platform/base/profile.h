@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/win_types.h"
 
@@ -23,6 +24,9 @@ class ProfileDocument {
   static ProfileDocument Load(const std::string& path);
 
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+  // The names of all sections, in file order, as written (blanks trimmed).
+  std::vector<std::string_view> SectionNames() const;
 
  private:
   std::string m_text;

@@ -16,7 +16,8 @@ struct IUnknown {
   ~IUnknown() = default;  // objects are destroyed through Release, never by delete on an interface
 };
 
-// Binds an interface type to its id: specialise with IID_OF(Interface, iid).
+// Binds an interface type to its id. Use VEXMIRA_DECLARE_IID(Interface, iid) at
+// global namespace scope, after the interface.
 template <typename T>
 struct InterfaceId;
 
