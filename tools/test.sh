@@ -28,5 +28,5 @@ TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --no-tests=ignore
 
 step "fuzzers"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzzers
 tools/run-fuzzers.sh build/fuzz "${VEXMIRA_FUZZ_SECONDS:-20}"

@@ -1,0 +1,33 @@
+#include "app/vexmira_app.h"
+
+#include <array>
+
+#include "platform/base/module_path.h"
+#include "platform/com/com_init.h"
+
+CvexmiraApp::CvexmiraApp() { CoInitialize(nullptr); }
+
+CvexmiraApp::~CvexmiraApp() {
+  m_instanceMutex.Close();
+  CoUninitialize();
+}
+
+BOOL CvexmiraApp::InitInstance() {
+  if (m_instanceMutex.TryAcquire(kInstanceMutexName)) return FALSE;
+
+  std::array<char, 4096> modulePath{};
+  GetModuleFileNameA(nullptr, modulePath.data(), 4095);
+  m_appDirectory = AppDirectoryFromModulePath(modulePath.data());
+
+  m_skinConfig.Load(SkinConfigPath(m_appDirectory));
+  return FALSE;
+}
+
+std::string AppDirectoryFromModulePath(const std::string& modulePath) {
+  const std::size_t lastSeparator = modulePath.rfind('/');
+  std::string directory = lastSeparator == std::string::npos ? std::string() : modulePath.substr(0, lastSeparator);
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory;
+}
+
+std::string SkinConfigPath(const std::string& appDirectory) { return appDirectory + "/skin/skin.cfg"; }

@@ -1,0 +1,141 @@
+#include "app/vexmira_app.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/base/module_path.h"
+#include "platform/base/named_mutex.h"
+#include "platform/base/last_error.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct DirectoryCase {
+  const char* modulePath;
+  const char* directory;
+  const char* configPath;
+};
+
+class AppDirectory : public ::testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(AppDirectory, EndsInOneSeparatorAndTheConfigPathKeepsTheDoubledOne) {
+  const std::string directory = AppDirectoryFromModulePath(GetParam().modulePath);
+  EXPECT_EQ(directory, GetParam().directory);
+  EXPECT_EQ(SkinConfigPath(directory), GetParam().configPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppDirectory,
+                         ::testing::Values(DirectoryCase{"/opt/vexmira/vexmira", "/opt/vexmira/",
+                                                         "/opt/vexmira//skin/skin.cfg"},
+                                           DirectoryCase{"/vexmira", "/", "//skin/skin.cfg"},
+                                           DirectoryCase{"vexmira", "/", "//skin/skin.cfg"}));
+
+// Each test gets its own runtime directory, so the guard it takes is its own
+// and never that of a copy of the program running on this desktop.
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1); }
+
+  // Forks a process that takes the guard and waits to be killed.
+  pid_t StartHolder() {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      HANDLE held = CreateMutexA(nullptr, TRUE, kInstanceMutexName);
+      const char status = (held != nullptr && GetLastError() == ERROR_SUCCESS) ? 'y' : 'n';
+      (void)!::write(ready[1], &status, 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char status = 0;
+    EXPECT_EQ(::read(ready[0], &status, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(status, 'y');
+    return child;
+  }
+
+  static void Kill(pid_t child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+
+  TempDir runtime;
+};
+
+// Runs the program and expects a normal, silent end.
+void ExpectSilentNormalExit() {
+  TempDir out;
+  const std::string command = std::string(VEXMIRA_BINARY) + " >" + out.Path("stdout") + " 2>" + out.Path("stderr");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::filesystem::file_size(out.Path("stdout")), 0u);
+  EXPECT_EQ(std::filesystem::file_size(out.Path("stderr")), 0u);
+}
+
+TEST_F(SingleInstance, SecondCopyExitsAtOnceSilentlyWithStatusZero) {
+  const pid_t holder = StartHolder();
+  ExpectSilentNormalExit();
+  Kill(holder);
+}
+
+TEST_F(SingleInstance, ProgramAloneStartsAndEndsNormally) { ExpectSilentNormalExit(); }
+
+TEST_F(SingleInstance, RefusedStartLoadsNothing) {
+  const pid_t holder = StartHolder();
+  CvexmiraApp app;
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  EXPECT_FALSE(app.m_instanceMutex.IsHeld());
+  EXPECT_EQ(app.m_appDirectory, "");
+  Kill(holder);
+}
+
+TEST_F(SingleInstance, AfterTheFirstCopyIsKilledANewStartTakesTheGuard) {
+  Kill(StartHolder());
+  CvexmiraApp app;
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  EXPECT_TRUE(app.m_instanceMutex.IsHeld());
+
+  // While this copy holds it, the next is refused; once it closes, the name is free.
+  CInstanceMutex second;
+  EXPECT_TRUE(second.TryAcquire(kInstanceMutexName));
+  app.m_instanceMutex.Close();
+  EXPECT_FALSE(second.TryAcquire(kInstanceMutexName));
+  EXPECT_TRUE(second.IsHeld());
+}
+
+TEST_F(SingleInstance, StartUpLoadsTheSkinConfigurationBesideTheExecutable) {
+  std::array<char, 4096> self{};
+  GetModuleFileNameA(nullptr, self.data(), 4095);
+  const std::filesystem::path skinDir = std::filesystem::path(self.data()).parent_path() / "skin";
+  std::filesystem::create_directories(skinDir);
+  {
+    std::ofstream cfg(skinDir / "skin.cfg");
+    cfg << "[General]\nTotal=1\nCurrent=0\n[case0]\nName=Classic\nDirectory=classic\niniFile=classic.ini\n";
+  }
+  CvexmiraApp app;
+  app.InitInstance();
+  std::filesystem::remove_all(skinDir);
+
+  EXPECT_EQ(app.m_appDirectory, std::filesystem::path(self.data()).parent_path().string() + "/");
+  ASSERT_EQ(app.m_skinConfig.Items.size(), 1u);
+  EXPECT_EQ(app.m_skinConfig.Items[0].Name, "Classic");
+}
+
+TEST_F(SingleInstance, MissingSkinConfigurationDoesNotStopStartUp) {
+  CvexmiraApp app;
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  EXPECT_TRUE(app.m_instanceMutex.IsHeld());
+  EXPECT_NE(app.m_appDirectory, "");
+}
+
+}  // namespace
