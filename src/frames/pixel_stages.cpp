@@ -1,0 +1,88 @@
+#include "frames/pixel_stages.h"
+
+namespace {
+
+void ApplyCurvesScalar(const CurveSet& curves, std::uint8_t* p, std::size_t pixelCount) {
+  const std::uint8_t* blue = curves.channelCurves[0].data();
+  const std::uint8_t* green = curves.channelCurves[1].data();
+  const std::uint8_t* red = curves.channelCurves[2].data();
+  for (std::size_t i = 0; i < pixelCount; ++i, p += 3) {
+    p[0] = blue[p[0]];
+    p[1] = green[p[1]];
+    p[2] = red[p[2]];
+  }
+}
+
+template <bool kCurves>
+void SaturationLoop(const CurveSet& curves, const HslTables& tables, std::uint8_t* p, std::size_t pixelCount) {
+  const std::uint8_t* blueCurve = curves.channelCurves[0].data();
+  const std::uint8_t* greenCurve = curves.channelCurves[1].data();
+  const std::uint8_t* redCurve = curves.channelCurves[2].data();
+  const std::uint8_t* saturationCells = tables.SaturationCells();
+  const std::uint8_t* lightnessCells = tables.LightnessCells();
+  const std::uint8_t* scaleRow = tables.SaturationScaleRow(curves.saturationPercent);
+  const std::uint16_t* pairCells = tables.PairCells();
+  const std::uint16_t* hueCells = tables.HueCells();
+  const HslTables::HuePlanes* planes = tables.HuePlaneOffsets();
+  const std::uint8_t* channel = tables.HueChannelCells();
+
+  for (std::size_t i = 0; i < pixelCount; ++i, p += 3) {
+    std::uint32_t blue = p[0];
+    std::uint32_t green = p[1];
+    std::uint32_t red = p[2];
+    if constexpr (kCurves) {
+      blue = blueCurve[blue];
+      green = greenCurve[green];
+      red = redCurve[red];
+    }
+    // Dominant channel: green wins ties with blue and red, blue wins ties with red.
+    const bool blueOverGreen = green < blue;
+    std::uint32_t maximum = blueOverGreen ? blue : green;
+    std::uint32_t minimum = blueOverGreen ? green : blue;
+    std::uint32_t dominant = blueOverGreen ? 2 : 1;
+    std::uint32_t first = blueOverGreen ? red : blue;
+    std::uint32_t second = blueOverGreen ? green : red;
+    if (maximum < red) {
+      maximum = red;
+      dominant = 0;
+      first = green;
+      second = blue;
+    } else if (minimum > red) {
+      minimum = red;
+    }
+
+    const std::uint32_t difference = maximum - minimum;
+    const std::size_t extremes = HslTables::Index2(static_cast<int>(maximum), static_cast<int>(minimum));
+    const std::uint32_t saturation = scaleRow[saturationCells[extremes]];
+    const std::uint32_t lightness = lightnessCells[maximum + minimum];
+    const std::uint32_t pair = pairCells[saturation * HslTables::kPercentSteps + lightness];
+    const std::uint32_t hue = hueCells[dominant * 65536u + difference * difference + difference + first - second];
+    const HslTables::HuePlanes& plane = planes[hue];
+    p[0] = channel[plane.blue + pair];
+    p[1] = channel[plane.green + pair];
+    p[2] = channel[plane.red + pair];
+  }
+}
+
+}  // namespace
+
+void ApplyChannelCurves(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount) {
+  ApplyCurvesScalar(curves, pixels, pixelCount);
+}
+
+void ApplySaturationStage(const CurveSet& curves, const HslTables& tables, std::uint8_t* pixels,
+                          std::size_t pixelCount) {
+  if (curves.CurvesOn()) {
+    SaturationLoop<true>(curves, tables, pixels, pixelCount);
+  } else {
+    SaturationLoop<false>(curves, tables, pixels, pixelCount);
+  }
+}
+
+void ApplyStages(const CurveSet& curves, const HslTables& tables, std::uint8_t* pixels, std::size_t pixelCount) {
+  if (curves.saturationOn) {
+    ApplySaturationStage(curves, tables, pixels, pixelCount);
+  } else if (curves.CurvesOn()) {
+    ApplyChannelCurves(curves, pixels, pixelCount);
+  }
+}

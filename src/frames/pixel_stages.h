@@ -1,0 +1,19 @@
+#pragma once
+// The per-pixel stages of the frame path over packed 3-byte pixels
+// (blue, green, red), in place. Integer lookups only; nothing allocated.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frames/curve_set.h"
+#include "frames/hsl_tables.h"
+
+// The gain and tone curves, composed per channel.
+void ApplyChannelCurves(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount);
+
+// The saturation stage, preceded by the channel curves when any is on.
+void ApplySaturationStage(const CurveSet& curves, const HslTables& tables, std::uint8_t* pixels,
+                          std::size_t pixelCount);
+
+// Runs the stages that `curves` switches on; none at all when every flag is off.
+void ApplyStages(const CurveSet& curves, const HslTables& tables, std::uint8_t* pixels, std::size_t pixelCount);
