@@ -33,6 +33,19 @@ inline constexpr HRESULT VFW_E_NOT_FOUND = MakeResult(0x80040216u);
 inline constexpr HRESULT VFW_E_WRONG_STATE = MakeResult(0x80040227u);
 inline constexpr HRESULT VFW_E_INVALIDMEDIATYPE = MakeResult(0x80040200u);
 inline constexpr HRESULT VFW_E_NO_INTERFACE = MakeResult(0x80040207u);
+inline constexpr HRESULT VFW_E_ALREADY_CONNECTED = MakeResult(0x80040204u);
+inline constexpr HRESULT VFW_E_NO_ACCEPTABLE_TYPES = MakeResult(0x80040207u);
+inline constexpr HRESULT VFW_E_NOT_STOPPED = MakeResult(0x80040224u);
+inline constexpr HRESULT VFW_E_TYPE_NOT_ACCEPTED = MakeResult(0x8004022Au);
+inline constexpr HRESULT VFW_E_DUPLICATE_NAME = MakeResult(0x8004022Du);
+inline constexpr HRESULT VFW_S_DUPLICATE_NAME = MakeResult(0x0004022Du);
+inline constexpr HRESULT VFW_E_TIMEOUT = MakeResult(0x8004022Eu);
+inline constexpr HRESULT VFW_S_STATE_INTERMEDIATE = MakeResult(0x00040237u);
+inline constexpr HRESULT VFW_E_NOT_IN_GRAPH = MakeResult(0x8004025Fu);
+inline constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = MakeResult(0x80040265u);
+inline constexpr HRESULT VFW_S_CANT_CUE = MakeResult(0x00040268u);
+inline constexpr HRESULT E_PROP_ID_UNSUPPORTED = MakeResult(0x80070490u);
+inline constexpr HRESULT E_PROP_SET_UNSUPPORTED = MakeResult(0x80070492u);
 
 // Win32 error codes carried as status codes.
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
