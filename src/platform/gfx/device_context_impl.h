@@ -1,0 +1,104 @@
+#pragma once
+// The object behind a device context handle (private to the 2D layer).
+
+#include <optional>
+#include <vector>
+
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/gdi_objects.h"
+#include "platform/gfx/pixel_region.h"
+
+// What SaveDC saves.
+struct DcState {
+  BitmapObject* bitmap = nullptr;  // memory contexts only
+  BrushObject* brush = nullptr;
+  PenObject* pen = nullptr;
+  FontObject* font = nullptr;
+  COLORREF backgroundColour = 0x00FFFFFF;
+  COLORREF textColour = 0;
+  int backgroundMode = OPAQUE;
+  int mix = R2_COPYPEN;
+  int stretchMode = BLACKONWHITE;
+  UINT textAlign = 0;
+  POINT viewportOrigin{0, 0};
+  POINT position{0, 0};
+  std::optional<PixelRegion> clip;  // device coordinates; none = no application clip
+};
+
+// Where drawing lands: a surface, the clip in surface pixels, and the shift
+// from logical coordinates to surface pixels.
+struct PaintTarget {
+  Surface* surface = nullptr;
+  PixelRegion clip;
+  POINT offset{0, 0};
+  bool monochrome = false;
+
+  POINT ToSurface(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
+  RECT ToSurface(const RECT& r) const {
+    return RECT{r.left + offset.x, r.top + offset.y, r.right + offset.x, r.bottom + offset.y};
+  }
+};
+
+class DeviceContext final : public gdi::DcHandle {
+ public:
+  enum class Type { Memory, Screen, Surface };
+
+  // A memory context holding the stock 1 x 1 monochrome bitmap.
+  static std::unique_ptr<DeviceContext> CreateMemory();
+  static std::unique_ptr<DeviceContext> CreateScreen();
+  static std::unique_ptr<DeviceContext> CreateOnSurface(std::shared_ptr<Surface> surface, POINT origin, SIZE size);
+  ~DeviceContext() override;
+
+  Type GetType() const { return m_type; }
+  DcState& State() { return m_state; }
+  const DcState& State() const { return m_state; }
+
+  // The pixels drawing lands on, or nothing for the screen context.
+  Surface* TargetSurface() const;
+  std::shared_ptr<Surface> SharedTargetSurface() const;
+  bool IsMonochrome() const;
+  // The device area: (0, 0) to the bitmap's or the given size.
+  RECT DeviceArea() const;
+  // Device (0, 0) in surface pixels.
+  POINT SurfaceOrigin() const { return m_type == Type::Surface ? m_origin : POINT{0, 0}; }
+  // What drawing can reach, in device coordinates.
+  PixelRegion ReachableDeviceRegion() const;
+  // Everything needed to draw; nothing when there is no surface.
+  std::optional<PaintTarget> Target() const;
+  // Logical point to device point.
+  POINT ToDevice(int x, int y) const {
+    return POINT{x + m_state.viewportOrigin.x, y + m_state.viewportOrigin.y};
+  }
+
+  void SetVisibleRegion(std::optional<PixelRegion> visible) { m_visible = std::move(visible); }
+
+  // Selection: puts the object in the current state and returns the previous
+  // one; null when the object cannot be held.
+  HGDIOBJ Select(gdi::Object* object);
+
+  int Save();
+  bool Restore(int level);
+
+ private:
+  explicit DeviceContext(Type type);
+  void HoldAll(const DcState& state);
+  void LetGoAll(const DcState& state);
+
+  Type m_type;
+  DcState m_state;
+  std::vector<DcState> m_saved;
+  std::shared_ptr<Surface> m_surface;  // surface contexts
+  POINT m_origin{0, 0};
+  SIZE m_size{0, 0};
+  std::optional<PixelRegion> m_visible;
+};
+
+// Live context lookup.
+DeviceContext* FindDc(HDC dc);
+
+// The stock objects a new context starts with, and the memory context's
+// initial bitmap.
+BrushObject* DefaultBrush();
+PenObject* DefaultPen();
+FontObject* DefaultFont();
+BitmapObject* DefaultBitmap();

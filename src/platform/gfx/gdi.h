@@ -1,0 +1,23 @@
+#pragma once
+// The whole 2D layer in one include.
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/blit.h"
+#include "platform/gfx/brush.h"
+#include "platform/gfx/clip.h"
+#include "platform/gfx/color.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/dib.h"
+#include "platform/gfx/draw_text.h"
+#include "platform/gfx/edges.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/gdi_handles.h"
+#include "platform/gfx/gdi_object_ptr.h"
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/load_image.h"
+#include "platform/gfx/pen.h"
+#include "platform/gfx/region.h"
+#include "platform/gfx/shapes.h"
+#include "platform/gfx/stock_objects.h"
+#include "platform/gfx/surface.h"
+#include "platform/gfx/sys_color.h"

@@ -1,0 +1,105 @@
+#pragma once
+// Handles of the 2D layer's objects.
+//
+// Every graphics object (bitmap, brush, pen, font, region) is reached
+// through a handle that converts to HGDIOBJ; an HGDIOBJ converts back with
+// static_cast once its kind is known (GetObjectType). Device contexts have
+// handles of their own (HDC). The objects behind the handles live in a
+// process-wide table: a handle that was never made, or whose object was
+// deleted, is refused by every call (FALSE, null or 0), never dereferenced.
+//
+// Ownership: whoever receives a new handle owns it and releases it with
+// DeleteObject (DeleteDC for a memory or surface DC). Stock objects
+// (GetStockObject, GetSysColorBrush) belong to the process; deleting them does
+// nothing. An object still selected into a device context is deleted when it
+// leaves the last context that holds it (DeleteObject succeeds at once).
+// Objects may be made on any thread; one object or context must not be used by
+// two threads at the same time.
+
+#include "platform/base/win_types.h"
+
+namespace gdi {
+
+// The kinds of object, numbered like the OBJ_* values.
+enum class ObjectKind : int { Pen = 1, Brush = 2, DeviceContext = 3, Font = 6, Bitmap = 7, Region = 8 };
+
+// Opaque bases of the handle types; the objects themselves are private to the layer.
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  ObjectKind Kind() const { return m_kind; }
+
+ protected:
+  explicit Object(ObjectKind kind) : m_kind(kind) {}
+
+ private:
+  ObjectKind m_kind;
+};
+
+class BitmapHandle : public Object {
+ protected:
+  BitmapHandle() : Object(ObjectKind::Bitmap) {}
+};
+class BrushHandle : public Object {
+ protected:
+  BrushHandle() : Object(ObjectKind::Brush) {}
+};
+class PenHandle : public Object {
+ protected:
+  PenHandle() : Object(ObjectKind::Pen) {}
+};
+class FontHandle : public Object {
+ protected:
+  FontHandle() : Object(ObjectKind::Font) {}
+};
+class RegionHandle : public Object {
+ protected:
+  RegionHandle() : Object(ObjectKind::Region) {}
+};
+
+class DcHandle {
+ public:
+  DcHandle(const DcHandle&) = delete;
+  DcHandle& operator=(const DcHandle&) = delete;
+  virtual ~DcHandle() = default;
+
+ protected:
+  DcHandle() = default;
+};
+
+}  // namespace gdi
+
+using HGDIOBJ = gdi::Object*;
+using HBITMAP = gdi::BitmapHandle*;
+using HBRUSH = gdi::BrushHandle*;
+using HPEN = gdi::PenHandle*;
+using HFONT = gdi::FontHandle*;
+using HRGN = gdi::RegionHandle*;
+using HDC = gdi::DcHandle*;
+
+inline constexpr DWORD OBJ_PEN = 1;
+inline constexpr DWORD OBJ_BRUSH = 2;
+inline constexpr DWORD OBJ_DC = 3;
+inline constexpr DWORD OBJ_FONT = 6;
+inline constexpr DWORD OBJ_BITMAP = 7;
+inline constexpr DWORD OBJ_REGION = 8;
+inline constexpr DWORD OBJ_MEMDC = 10;
+
+// The OBJ_* kind of a live object, or 0 for a handle that is not one.
+DWORD GetObjectType(HGDIOBJ object);
+// OBJ_MEMDC for a memory context, OBJ_DC for any other context, 0 for a
+// handle that is not a live context.
+DWORD GetObjectType(HDC dc);
+
+// Releases a graphics object (see Ownership above). FALSE for a null or
+// unknown handle.
+BOOL DeleteObject(HGDIOBJ object);
+
+// Describes an object into `buffer` (BITMAP for a bitmap, LOGBRUSH for a
+// brush, LOGPEN for a pen, LOGFONTA for a font), copying at most `size`
+// bytes. Returns the bytes copied, or with a null buffer the size the
+// description needs; 0 for an unknown handle or a region.
+int GetObjectA(HGDIOBJ object, int size, void* buffer);

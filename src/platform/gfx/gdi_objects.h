@@ -1,0 +1,81 @@
+#pragma once
+// The objects behind the graphics handles (private to the 2D layer).
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "platform/gfx/brush.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/gdi_handles.h"
+#include "platform/gfx/pen.h"
+#include "platform/gfx/pixel_region.h"
+#include "platform/gfx/surface.h"
+
+class FontFace;
+
+class BitmapObject final : public gdi::BitmapHandle {
+ public:
+  static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Bitmap;
+  explicit BitmapObject(std::shared_ptr<Surface> surface) : m_surface(std::move(surface)) {}
+
+  Surface& Pixels() const { return *m_surface; }
+  const std::shared_ptr<Surface>& SharedSurface() const { return m_surface; }
+
+ private:
+  std::shared_ptr<Surface> m_surface;
+};
+
+class BrushObject final : public gdi::BrushHandle {
+ public:
+  static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Brush;
+  explicit BrushObject(const LOGBRUSH& description) : m_description(description) {}
+
+  const LOGBRUSH& Description() const { return m_description; }
+  bool IsHollow() const { return m_description.lbStyle == BS_NULL; }
+  COLORREF Colour() const { return m_description.lbColor & 0x00FFFFFF; }
+
+ private:
+  LOGBRUSH m_description;
+};
+
+class PenObject final : public gdi::PenHandle {
+ public:
+  static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Pen;
+  explicit PenObject(const LOGPEN& description) : m_description(description) {}
+
+  const LOGPEN& Description() const { return m_description; }
+  bool IsNull() const { return m_description.lopnStyle == static_cast<UINT>(PS_NULL); }
+  int Width() const { return m_description.lopnWidth.x < 1 ? 1 : m_description.lopnWidth.x; }
+  COLORREF Colour() const { return m_description.lopnColor & 0x00FFFFFF; }
+
+ private:
+  LOGPEN m_description;
+};
+
+class FontObject final : public gdi::FontHandle {
+ public:
+  static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Font;
+  explicit FontObject(const LOGFONTA& description);
+  ~FontObject() override;
+
+  const LOGFONTA& Description() const { return m_description; }
+  // The face, opened on first use; null when no font file could be opened.
+  FontFace* Face();
+
+ private:
+  LOGFONTA m_description;
+  std::once_flag m_opened;
+  std::shared_ptr<FontFace> m_face;
+};
+
+class RegionObject final : public gdi::RegionHandle {
+ public:
+  static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Region;
+  explicit RegionObject(PixelRegion region) : m_region(std::move(region)) {}
+
+  PixelRegion& Area() { return m_region; }
+
+ private:
+  PixelRegion m_region;
+};
