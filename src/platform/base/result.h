@@ -35,6 +35,7 @@ inline constexpr HRESULT VFW_E_INVALIDMEDIATYPE = MakeResult(0x80040200u);
 inline constexpr HRESULT VFW_E_NO_INTERFACE = MakeResult(0x80040207u);
 inline constexpr HRESULT VFW_E_ALREADY_CONNECTED = MakeResult(0x80040204u);
 inline constexpr HRESULT VFW_E_NO_ACCEPTABLE_TYPES = MakeResult(0x80040207u);
+inline constexpr HRESULT VFW_E_INVALID_DIRECTION = MakeResult(0x80040208u);
 inline constexpr HRESULT VFW_E_NOT_STOPPED = MakeResult(0x80040224u);
 inline constexpr HRESULT VFW_E_BUFFER_OVERFLOW = MakeResult(0x8004020Du);
 inline constexpr HRESULT VFW_E_MEDIA_TIME_NOT_SET = MakeResult(0x80040251u);
