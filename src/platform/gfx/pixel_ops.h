@@ -46,7 +46,7 @@ constexpr std::uint32_t Rop2(int mix, std::uint32_t p, std::uint32_t d) {
   return result;
 }
 
-constexpr bool RopUsesSource(std::uint8_t code) { return (((code >> 1) ^ code) & 0x55) != 0; }
+constexpr bool RopUsesSource(std::uint8_t code) { return (((code >> 2) ^ code) & 0x33) != 0; }
 constexpr bool RopUsesPattern(std::uint8_t code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
 
 // Applies a ternary operation along a row. `source` may be null when the
