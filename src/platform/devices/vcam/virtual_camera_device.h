@@ -1,0 +1,38 @@
+#pragma once
+// The virtual camera device "VexmiraBeta" behind its kernel-streaming
+// handle. It accepts two property set requests on the video
+// processing-amplifier set, in this order:
+//   id 3: the 12-byte format block {width, height, length} (int32 each,
+//         height negative for top-down rows) - a new graph;
+//   id 6: one BGR24 frame of that format (at least the announced rows).
+// and passes both on to its sink. Frames before any valid format, frames
+// too short for the format and any other request are refused and go
+// nowhere.
+//
+// Threads: DeviceControl may be called from any thread; calls are
+// serialised, and each returns when the sink has taken the data.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/devices/vcam/camera_frame_format.h"
+#include "platform/devices/vcam/frame_sink.h"
+#include "platform/media/ks/ks_device.h"
+
+class VirtualCameraDevice final : public KsDevice {
+ public:
+  // A null sink takes everything and keeps nothing.
+  explicit VirtualCameraDevice(std::unique_ptr<FrameSink> sink);
+
+  HRESULT DeviceControl(ULONG ioControl, const void* input, ULONG inputLength, void* data, ULONG dataLength,
+                        ULONG* bytesReturned) override;
+
+ private:
+  HRESULT SetFormat(const void* data, ULONG dataLength);
+  HRESULT PushFrame(const void* data, ULONG dataLength);
+
+  std::mutex m_lock;
+  std::unique_ptr<FrameSink> m_sink;
+  std::optional<CameraFrameFormat> m_format;
+};
