@@ -1,0 +1,46 @@
+#pragma once
+// What the built-in controls share: their private data, telling the parent,
+// asking it for colours, and fonts.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/gdi.h"
+#include "platform/ui/notifications.h"
+#include "platform/ui/message_functions.h"
+#include "platform/ui/window_functions.h"
+#include "platform/ui/window_internal.h"
+
+namespace vexmira::ui {
+
+// The private data of a built-in control, made on first use.
+template <typename T>
+T& ControlData(HWND window) {
+  Window* w = Any(window);
+  if (!w->extension) w->extension = std::make_unique<T>();
+  return static_cast<T&>(*w->extension);
+}
+
+// WM_COMMAND with the control's id and `code`, sent to its parent.
+LRESULT NotifyParent(HWND control, WORD code);
+// WM_NOTIFY to the parent with `header` filled in for the control.
+LRESULT NotifyParent(HWND control, NMHDR* header);
+// The brush the parent chooses for the control (WM_CTLCOLOR...), with the
+// context's colours set by it.
+HBRUSH ParentBrush(HWND control, HDC dc, UINT message);
+// The font for controls that were given none.
+HFONT DefaultControlFont();
+// Selects the control's font into the context; returns what to select back.
+HGDIOBJ SelectControlFont(HDC dc, HFONT font);
+int TextHeight(HFONT font);
+int TextWidth(HFONT font, std::string_view text);
+// Case-insensitive prefix and whole-text comparisons of list items.
+bool StartsWithFolded(std::string_view text, std::string_view prefix);
+bool EqualsFolded(std::string_view a, std::string_view b);
+int CompareFolded(std::string_view a, std::string_view b);
+// Copies text to a caller's buffer with a terminating zero; returns the length copied.
+LRESULT CopyOut(const std::string& text, char* buffer, size_t size);
+void Repaint(HWND window);
+
+}  // namespace vexmira::ui

@@ -1,0 +1,77 @@
+#pragma once
+// The window layer's process-wide state: the handle table, the classes, the
+// stacking order of top-level windows, the presenter and the raw input that
+// waits to become messages. One object per process, made on first use.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/display/presenter.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_object.h"
+
+namespace vexmira::ui {
+
+class Desktop {
+ public:
+  static Desktop& Instance();
+
+  // Handle table; safe from any thread. Find() gives the object itself,
+  // which only its owning thread may use.
+  HWND Add(std::unique_ptr<Window> window);
+  Window* Find(HWND handle) const;
+  std::shared_ptr<MessageQueue> QueueOf(HWND handle) const;
+  std::unique_ptr<Window> Remove(HWND handle);
+  std::vector<HWND> AllWindows() const;
+
+  // Classes.
+  bool AddClass(std::shared_ptr<const WindowClass> windowClass);
+  bool RemoveClass(const std::string& name);
+  std::shared_ptr<const WindowClass> FindClass(const std::string& name) const;
+
+  // Stacking of top-level windows, topmost first.
+  std::vector<HWND> TopLevels() const;
+  void StackTop(HWND handle);
+  void StackBottom(HWND handle);
+  void StackAfter(HWND handle, HWND after);
+  void Unstack(HWND handle);
+  void SyncPresenterStacking();
+
+  display::Presenter& Presenter();
+  bool HasPresenter() const { return presenter_ != nullptr; }
+  // Tests and tools may replace the presenter before any window exists.
+  void UsePresenter(std::unique_ptr<display::Presenter> presenter);
+
+  // Raw input, in arrival order.
+  void PushInput(const display::InputEvent& event);
+  bool PopInput(display::InputEvent& out);
+  bool HasInput() const;
+  // Wakes every waiting user-interface thread.
+  void WakeAll();
+
+  POINT cursor{0, 0};
+  bool buttons[4] = {false, false, false, false};  // by button number
+  bool keys[256] = {};
+
+ private:
+  Desktop();
+  bool IsTopmost(HWND handle) const;
+
+  mutable std::mutex mutex_;
+  std::map<HWND, std::unique_ptr<Window>> windows_;
+  std::uintptr_t nextHandle_ = 0x10000;
+  std::map<std::string, std::shared_ptr<const WindowClass>> classes_;
+  std::vector<HWND> stack_;
+  std::unique_ptr<display::Presenter> presenter_;
+  std::deque<display::InputEvent> input_;
+};
+
+// Lower-cased copy, for class names.
+std::string FoldCase(std::string_view text);
+// Registers the built-in classes; called once by the desktop.
+void RegisterBuiltInClasses(Desktop& desktop);
+
+}  // namespace vexmira::ui

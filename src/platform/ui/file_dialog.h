@@ -1,0 +1,44 @@
+#pragma once
+// The file dialogs: choose a file to open or a name to save under.
+//
+// With a dialog script active (VEXMIRA_DIALOGS) the script's next "file"
+// answer is the choice and nothing is shown; otherwise a dialog lists the
+// current folder, filtered by the chosen pattern, with a name field.
+
+#include "platform/ui/ui_handles.h"
+
+inline constexpr DWORD OFN_READONLY = 0x00000001;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+inline constexpr DWORD OFN_EXPLORER = 0x00080000;
+
+struct OPENFILENAMEA {
+  DWORD lStructSize = sizeof(OPENFILENAMEA);
+  HWND hwndOwner = nullptr;
+  HINSTANCE hInstance = nullptr;
+  // Pairs of zero-terminated strings (description, patterns separated by
+  // ';'), ending with an empty string.
+  const char* lpstrFilter = nullptr;
+  char* lpstrCustomFilter = nullptr;
+  DWORD nMaxCustFilter = 0;
+  DWORD nFilterIndex = 1;  // 1-based
+  char* lpstrFile = nullptr;  // in: initial name; out: the full path
+  DWORD nMaxFile = 0;
+  char* lpstrFileTitle = nullptr;  // out: the name without folders
+  DWORD nMaxFileTitle = 0;
+  const char* lpstrInitialDir = nullptr;
+  const char* lpstrTitle = nullptr;
+  DWORD Flags = 0;
+  WORD nFileOffset = 0;
+  WORD nFileExtension = 0;
+  const char* lpstrDefExt = nullptr;
+  LPARAM lCustData = 0;
+};
+
+// TRUE with the path in lpstrFile, or FALSE when cancelled (or the path
+// does not fit in nMaxFile).
+BOOL GetOpenFileNameA(OPENFILENAMEA* request);
+BOOL GetSaveFileNameA(OPENFILENAMEA* request);
