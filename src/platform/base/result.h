@@ -44,6 +44,7 @@ inline constexpr HRESULT VFW_E_DUPLICATE_NAME = MakeResult(0x8004022Du);
 inline constexpr HRESULT VFW_S_DUPLICATE_NAME = MakeResult(0x0004022Du);
 inline constexpr HRESULT VFW_E_TIMEOUT = MakeResult(0x8004022Eu);
 inline constexpr HRESULT VFW_S_STATE_INTERMEDIATE = MakeResult(0x00040237u);
+inline constexpr HRESULT VFW_S_PARTIAL_RENDER = MakeResult(0x00040242u);
 inline constexpr HRESULT VFW_E_NOT_IN_GRAPH = MakeResult(0x8004025Fu);
 inline constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = MakeResult(0x80040265u);
 inline constexpr HRESULT VFW_S_CANT_CUE = MakeResult(0x00040268u);
