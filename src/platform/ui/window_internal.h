@@ -68,6 +68,8 @@ std::vector<HWND> ThreadTopLevels();
 
 // The move of a top-level window by the pointer (caption drag).
 void RunMoveLoop(HWND window);
+// Runs the creation hook of this thread (see dialog_functions.h) for a new window.
+void RunCreationHook(HWND window);
 // Drops focus, capture and tracking that point into a window about to go.
 void ForgetInputFor(HWND window);
 

@@ -1,8 +1,12 @@
 // Creating and destroying windows, the window tree, classes and the
 // per-window values.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 
 #include "platform/base/last_error.h"
 #include "platform/gfx/gdi.h"
@@ -169,6 +173,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     EnsureStore(*w);
     desktop.StackTop(handle);
   }
+
+  RunCreationHook(handle);
+  if (!IsWindow(handle)) return nullptr;
 
   CREATESTRUCTA cs;
   cs.lpCreateParams = param;
