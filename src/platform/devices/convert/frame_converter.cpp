@@ -1,0 +1,92 @@
+#include "platform/devices/convert/frame_converter.h"
+
+#include <cstring>
+
+#include "platform/devices/convert/frame_layout.h"
+
+namespace vexmira::devices {
+namespace {
+
+VideoFormat Rgb24BottomUp(int width, int height) {
+  VideoFormat out;
+  out.pixelFormat = PixelFormat::kRgb24;
+  out.width = width;
+  out.height = height;
+  return out;
+}
+
+}  // namespace
+
+bool FrameConverter::CanConvert(PixelFormat format) {
+  return format == PixelFormat::kMjpg || AvPixelFormatOf(format) != AV_PIX_FMT_NONE;
+}
+
+HRESULT FrameConverter::Create(const VideoFormat& input, std::unique_ptr<FrameConverter>* converter) {
+  if (converter == nullptr) return E_POINTER;
+  converter->reset();
+  if (!CanConvert(input.pixelFormat) || input.width <= 0 || input.height <= 0) return E_INVALIDARG;
+  std::unique_ptr<FrameConverter> created(new FrameConverter(input));
+  if (input.pixelFormat == PixelFormat::kMjpg) {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+    if (codec == nullptr) return E_FAIL;
+    created->m_decoder.reset(avcodec_alloc_context3(codec));
+    created->m_decoded.reset(av_frame_alloc());
+    created->m_packet.reset(av_packet_alloc());
+    if (!created->m_decoder || !created->m_decoded || !created->m_packet) return E_OUTOFMEMORY;
+    created->m_decoder->thread_count = 1;
+    if (avcodec_open2(created->m_decoder.get(), codec, nullptr) < 0) return E_FAIL;
+  } else {
+    created->m_scaler.reset(sws_getContext(input.width, input.height, AvPixelFormatOf(input.pixelFormat),
+                                           input.width, input.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr,
+                                           nullptr, nullptr));
+    if (!created->m_scaler) return E_FAIL;
+  }
+  *converter = std::move(created);
+  return S_OK;
+}
+
+HRESULT FrameConverter::Convert(std::span<const BYTE> input, std::span<BYTE> output) {
+  if (output.size() < FrameBytes(PixelFormat::kRgb24, m_input.width, m_input.height)) return E_INVALIDARG;
+  return m_input.pixelFormat == PixelFormat::kMjpg ? ConvertJpeg(input, output) : ConvertRaw(input, output);
+}
+
+HRESULT FrameConverter::ConvertRaw(std::span<const BYTE> input, std::span<BYTE> output) {
+  if (input.size() < m_input.Bytes()) return E_INVALIDARG;
+  FramePlanes source;
+  FramePlanes target;
+  // swscale reads through non-const pointers but never writes the source.
+  MapPlanes(m_input, const_cast<BYTE*>(input.data()), &source);
+  MapPlanes(Rgb24BottomUp(m_input.width, m_input.height), output.data(), &target);
+  sws_scale(m_scaler.get(), source.data.data(), source.stride.data(), 0, m_input.height, target.data.data(),
+            target.stride.data());
+  return S_OK;
+}
+
+HRESULT FrameConverter::ConvertJpeg(std::span<const BYTE> input, std::span<BYTE> output) {
+  AVPacket* packet = m_packet.get();
+  av_packet_unref(packet);
+  if (av_new_packet(packet, static_cast<int>(input.size())) < 0) return E_OUTOFMEMORY;
+  std::memcpy(packet->data, input.data(), input.size());
+  if (avcodec_send_packet(m_decoder.get(), packet) < 0) return E_INVALIDARG;
+  const int received = avcodec_receive_frame(m_decoder.get(), m_decoded.get());
+  av_packet_unref(packet);
+  if (received < 0) return E_INVALIDARG;
+  const HRESULT hr = Scale(*m_decoded, output);
+  av_frame_unref(m_decoded.get());
+  return hr;
+}
+
+HRESULT FrameConverter::Scale(const AVFrame& frame, std::span<BYTE> output) {
+  // A picture of another size than announced is scaled to the announced one,
+  // so the buffer downstream always has the size its media type states.
+  m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height,
+                                      static_cast<AVPixelFormat>(frame.format), m_input.width, m_input.height,
+                                      AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!m_scaler) return E_INVALIDARG;
+  FramePlanes target;
+  MapPlanes(Rgb24BottomUp(m_input.width, m_input.height), output.data(), &target);
+  sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, target.data.data(), target.stride.data());
+  return S_OK;
+}
+
+}  // namespace vexmira::devices

@@ -1,0 +1,42 @@
+#pragma once
+// Turns frames of a device's own layout into RGB24 (blue, green, red), rows
+// bottom-up with 4-byte padding, the layout the media layer hands to its
+// grabber. Raw layouts go through libswscale; MJPG through libavcodec.
+// One converter serves one streaming thread.
+
+#include <memory>
+#include <span>
+
+#include "platform/base/result.h"
+#include "platform/devices/convert/ffmpeg_handles.h"
+#include "platform/devices/video_format.h"
+
+namespace vexmira::devices {
+
+class FrameConverter {
+ public:
+  // Fails with E_INVALIDARG for layouts it can't read (RGB8, unknown ones).
+  static HRESULT Create(const VideoFormat& input, std::unique_ptr<FrameConverter>* converter);
+  // True when Create would succeed for this layout.
+  static bool CanConvert(PixelFormat format);
+
+  // Converts one frame; `output` must hold FrameBytes(kRgb24, width, height).
+  // Fails with E_INVALIDARG when `input` is short or doesn't decode.
+  HRESULT Convert(std::span<const BYTE> input, std::span<BYTE> output);
+
+  const VideoFormat& Input() const { return m_input; }
+
+ private:
+  explicit FrameConverter(const VideoFormat& input) : m_input(input) {}
+  HRESULT ConvertRaw(std::span<const BYTE> input, std::span<BYTE> output);
+  HRESULT ConvertJpeg(std::span<const BYTE> input, std::span<BYTE> output);
+  HRESULT Scale(const AVFrame& frame, std::span<BYTE> output);
+
+  VideoFormat m_input;
+  UniqueSwsContext m_scaler;
+  UniqueCodecContext m_decoder;
+  UniqueAvFrame m_decoded;
+  UniqueAvPacket m_packet;
+};
+
+}  // namespace vexmira::devices
