@@ -1,5 +1,6 @@
 #include "platform/gfx/bmp_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -134,12 +135,17 @@ std::uint32_t Pixel(std::uint32_t alpha, std::uint32_t red, std::uint32_t green,
   return (alpha << 24) | (red << 16) | (green << 8) | blue;
 }
 
-std::vector<std::uint32_t> ReadPalette(const Bytes& bytes, const Layout& layout, bool& ok) {
+// The palette of a 1-, 4- or 8-bit picture. Where the file header says where
+// the pixels start, a palette shorter than declared (common in files written
+// by other programs) is read as far as it goes; missing entries are black.
+std::vector<std::uint32_t> ReadPalette(const Bytes& bytes, const Layout& layout,
+                                       std::optional<std::uint64_t> pixelOffset, bool& ok) {
   std::vector<std::uint32_t> palette;
   ok = true;
   if (layout.bitCount > 8) return palette;
   std::uint64_t count = layout.coloursUsed == 0 ? (1u << layout.bitCount) : layout.coloursUsed;
   if (count > 256) count = 256;
+  if (pixelOffset) count = std::min<std::uint64_t>(count, (*pixelOffset - layout.afterHeader) / layout.paletteEntrySize);
   if (!bytes.Has(layout.afterHeader, count * layout.paletteEntrySize)) {
     ok = false;
     return palette;
@@ -210,8 +216,9 @@ std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> file, bool h
     layout->masks[1] = 0x03E0;
     layout->masks[2] = 0x001F;
   }
+  if (pixelOffset && *pixelOffset < layout->afterHeader) return std::nullopt;
   bool paletteOk = false;
-  const std::vector<std::uint32_t> palette = ReadPalette(bytes, *layout, paletteOk);
+  const std::vector<std::uint32_t> palette = ReadPalette(bytes, *layout, pixelOffset, paletteOk);
   if (!paletteOk) return std::nullopt;
   if (!pixelOffset) pixelOffset = layout->afterHeader + palette.size() * layout->paletteEntrySize;
 
