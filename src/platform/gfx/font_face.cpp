@@ -199,3 +199,10 @@ std::u32string CodePointsFromUtf8(std::string_view text) {
   }
   return result;
 }
+
+// fontconfig loses a few hundred bytes while parsing the system's
+// configuration (FcInit alone shows it), which LeakSanitizer would report
+// in every program that draws text. Weak, so that a program may give its own list.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
