@@ -79,9 +79,8 @@ HRESULT FrameConverter::ConvertJpeg(std::span<const BYTE> input, std::span<BYTE>
 HRESULT FrameConverter::Scale(const AVFrame& frame, std::span<BYTE> output) {
   // A picture of another size than announced is scaled to the announced one,
   // so the buffer downstream always has the size its media type states.
-  m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height,
-                                      static_cast<AVPixelFormat>(frame.format), m_input.width, m_input.height,
-                                      AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  m_scaler.reset(MakeScaler(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), m_input.width,
+                            m_input.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, m_scaler.release()));
   if (!m_scaler) return E_INVALIDARG;
   FramePlanes target;
   MapPlanes(Rgb24BottomUp(m_input.width, m_input.height), output.data(), &target);

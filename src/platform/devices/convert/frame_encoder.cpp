@@ -45,8 +45,7 @@ HRESULT FrameEncoder::Create(const VideoFormat& output, std::unique_ptr<FrameEnc
     yuv->width = w;
     yuv->height = h;
     if (av_frame_get_buffer(yuv, 0) < 0) return E_OUTOFMEMORY;
-    created->m_scaler.reset(sws_getContext(w, h, AV_PIX_FMT_BGR24, w, h, AV_PIX_FMT_YUVJ420P, SWS_BILINEAR,
-                                           nullptr, nullptr, nullptr));
+    created->m_scaler.reset(MakeScaler(w, h, AV_PIX_FMT_BGR24, w, h, AV_PIX_FMT_YUVJ420P, SWS_BILINEAR));
   } else {
     const AVPixelFormat target = AvPixelFormatOf(output.pixelFormat);
     if (target == AV_PIX_FMT_NONE) return E_INVALIDARG;

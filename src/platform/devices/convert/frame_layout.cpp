@@ -1,5 +1,9 @@
 #include "platform/devices/convert/frame_layout.h"
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 namespace vexmira::devices {
 
 AVPixelFormat AvPixelFormatOf(PixelFormat format) {
@@ -18,6 +22,43 @@ AVPixelFormat AvPixelFormatOf(PixelFormat format) {
     case PixelFormat::kUnknown: return AV_PIX_FMT_NONE;
   }
   return AV_PIX_FMT_NONE;
+}
+
+AVPixelFormat PlainPixelFormat(AVPixelFormat format, bool* fullRange) {
+  *fullRange = true;
+  switch (format) {
+    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P: return AV_PIX_FMT_YUV411P;
+    default:
+      *fullRange = false;
+      return format;
+  }
+}
+
+SwsContext* MakeScaler(int sourceWidth, int sourceHeight, AVPixelFormat source, int targetWidth, int targetHeight,
+                       AVPixelFormat target, int flags, SwsContext* reuse) {
+  bool sourceFull = false;
+  bool targetFull = false;
+  const AVPixelFormat plainSource = PlainPixelFormat(source, &sourceFull);
+  const AVPixelFormat plainTarget = PlainPixelFormat(target, &targetFull);
+  SwsContext* scaler = sws_getCachedContext(reuse, sourceWidth, sourceHeight, plainSource, targetWidth, targetHeight,
+                                            plainTarget, flags, nullptr, nullptr, nullptr);
+  if (scaler == nullptr || (!sourceFull && !targetFull)) return scaler;
+  int* inverseTable = nullptr;
+  int* table = nullptr;
+  int sourceRange = 0;
+  int targetRange = 0;
+  int brightness = 0;
+  int contrast = 0;
+  int saturation = 0;
+  sws_getColorspaceDetails(scaler, &inverseTable, &sourceRange, &table, &targetRange, &brightness, &contrast,
+                           &saturation);
+  sws_setColorspaceDetails(scaler, inverseTable, sourceFull ? 1 : sourceRange, table, targetFull ? 1 : targetRange,
+                           brightness, contrast, saturation);
+  return scaler;
 }
 
 bool MapPlanes(const VideoFormat& format, std::uint8_t* base, FramePlanes* planes) {

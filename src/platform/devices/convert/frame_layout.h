@@ -10,6 +10,7 @@
 
 extern "C" {
 #include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
 }
 
 namespace vexmira::devices {
@@ -23,6 +24,15 @@ struct FramePlanes {
 // The FFmpeg pixel format of a layout, or AV_PIX_FMT_NONE when FFmpeg can't
 // take it raw (compressed and unknown layouts).
 AVPixelFormat AvPixelFormatOf(PixelFormat format);
+
+// The plain layout of FFmpeg's full-range JPEG layouts (yuvj420p and kin),
+// which its scaler wants named as the plain layout plus a full range.
+AVPixelFormat PlainPixelFormat(AVPixelFormat format, bool* fullRange);
+
+// Makes a scaler from `source` to `target`, handling full-range JPEG layouts on
+// either side. Null when the conversion isn't possible.
+SwsContext* MakeScaler(int sourceWidth, int sourceHeight, AVPixelFormat source, int targetWidth,
+                              int targetHeight, AVPixelFormat target, int flags, SwsContext* reuse = nullptr);
 
 // Points the planes of `format` into `base`, which must hold format.Bytes().
 // Returns false when the layout isn't a raw one.

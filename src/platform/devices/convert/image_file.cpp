@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/devices/convert/ffmpeg_handles.h"
+#include "platform/devices/convert/frame_layout.h"
 
 namespace vexmira::devices {
 namespace {
@@ -31,8 +32,8 @@ HRESULT DecodeFirstPicture(AVFormatContext* container, int streamIndex, UniqueAv
 
 HRESULT ToPicture(const AVFrame& frame, int width, int height, Picture* picture) {
   if (frame.width <= 0 || frame.height <= 0 || width <= 0 || height <= 0) return E_INVALIDARG;
-  UniqueSwsContext scaler(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                         height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  UniqueSwsContext scaler(MakeScaler(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+                                     height, AV_PIX_FMT_BGR24, SWS_BILINEAR));
   if (!scaler) return E_INVALIDARG;
   Picture result;
   result.width = width;

@@ -1,0 +1,15 @@
+#pragma once
+// How a filter graph posts its event notification to the window named by
+// IMediaEventEx::SetNotifyWindow. The window layer provides a poster built
+// on PostMessage.
+
+#include "platform/media/graph_interfaces.h"
+
+class GraphEventPoster {
+ public:
+  virtual ~GraphEventPoster() = default;
+  // Called once for each queued event, on the thread that queued it (often
+  // a streaming thread) and with no lock of the graph held. Must only post
+  // (never send, never wait for the window's thread) and return.
+  virtual void Post(OAHWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
