@@ -79,10 +79,9 @@ HWND FirstTabStop(HWND dialog) {
   return nullptr;
 }
 
-HWND DefaultButton(HWND dialog) {
+int DefaultButtonId(HWND dialog) {
   const LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-  const int id = HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID ? LOWORD(static_cast<DWORD_PTR>(def)) : IDOK;
-  return GetDlgItem(dialog, id);
+  return HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID ? LOWORD(static_cast<DWORD_PTR>(def)) : IDOK;
 }
 
 void PressCommand(HWND dialog, int id) {
@@ -410,11 +409,7 @@ BOOL IsDialogMessageA(HWND dialog, MSG* m) {
           if (focus != nullptr && (code & DLGC_DEFPUSHBUTTON || code & DLGC_UNDEFPUSHBUTTON) && IsChild(dialog, focus)) {
             PressCommand(dialog, GetDlgCtrlID(focus));
           } else {
-            HWND def = DefaultButton(dialog);
-            const LRESULT def2 = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-            const int id = HIWORD(static_cast<DWORD_PTR>(def2)) == DC_HASDEFID ? LOWORD(static_cast<DWORD_PTR>(def2)) : IDOK;
-            (void)def;
-            PressCommand(dialog, id);
+            PressCommand(dialog, DefaultButtonId(dialog));
           }
           return TRUE;
         }

@@ -1,0 +1,22 @@
+#pragma once
+// The whole application framework in one include.
+
+#include "platform/framework/button.h"
+#include "platform/framework/combo_box.h"
+#include "platform/framework/dc.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/edit.h"
+#include "platform/framework/file_dialog.h"
+#include "platform/framework/gdi_objects.h"
+#include "platform/framework/geometry_types.h"
+#include "platform/framework/list_box.h"
+#include "platform/framework/menu.h"
+#include "platform/framework/message_map.h"
+#include "platform/framework/slider_ctrl.h"
+#include "platform/framework/static_ctrl.h"
+#include "platform/framework/tool_tip_ctrl.h"
+#include "platform/framework/win_app.h"
+#include "platform/framework/wnd.h"
+#include "platform/ui/dialog_functions.h"
+#include "platform/ui/input_functions.h"
+#include "platform/ui/paint_functions.h"
