@@ -1,12 +1,22 @@
 #pragma once
 // The object behind a device context handle (private to the 2D layer).
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/gfx/pixel_region.h"
+
+// Coordinates are kept within +-2^24 on their way to surface pixels, so no
+// sum overflows and no loop over a shape's rows or pixels runs away.
+inline constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 24;
+inline LONG ClampCoordinate(std::int64_t value) {
+  return static_cast<LONG>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}
+inline LONG Shifted(LONG value, LONG by) { return ClampCoordinate(std::int64_t{value} + by); }
 
 // What SaveDC saves.
 struct DcState {
@@ -33,9 +43,16 @@ struct PaintTarget {
   POINT offset{0, 0};
   bool monochrome = false;
 
-  POINT ToSurface(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
+  POINT ToSurface(int x, int y) const { return POINT{Shifted(x, offset.x), Shifted(y, offset.y)}; }
   RECT ToSurface(const RECT& r) const {
-    return RECT{r.left + offset.x, r.top + offset.y, r.right + offset.x, r.bottom + offset.y};
+    return RECT{Shifted(r.left, offset.x), Shifted(r.top, offset.y), Shifted(r.right, offset.x),
+                Shifted(r.bottom, offset.y)};
+  }
+  // The clip's bounding box in logical coordinates.
+  RECT LogicalClipBox() const {
+    RECT box = clip.Extents();
+    OffsetRect(&box, -offset.x, -offset.y);
+    return box;
   }
 };
 
@@ -67,7 +84,7 @@ class DeviceContext final : public gdi::DcHandle {
   std::optional<PaintTarget> Target() const;
   // Logical point to device point.
   POINT ToDevice(int x, int y) const {
-    return POINT{x + m_state.viewportOrigin.x, y + m_state.viewportOrigin.y};
+    return POINT{Shifted(x, m_state.viewportOrigin.x), Shifted(y, m_state.viewportOrigin.y)};
   }
 
   void SetVisibleRegion(std::optional<PixelRegion> visible) { m_visible = std::move(visible); }

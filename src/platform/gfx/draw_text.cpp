@@ -1,7 +1,9 @@
 #include "platform/gfx/draw_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct TextStyle {
   bool strikeOut = false;
   bool showPrefix = true;
 };
+
+LONG SaturatingAdd(LONG value, int add) {
+  return static_cast<LONG>(std::clamp<std::int64_t>(std::int64_t{value} + add, std::numeric_limits<LONG>::min(),
+                                                    std::numeric_limits<LONG>::max()));
+}
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
@@ -208,6 +215,8 @@ UINT GetTextAlign(HDC dc) {
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* widths) {
   DeviceContext* live = FindDc(dc);
   if (!live || widths || (!text && count > 0)) return FALSE;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
   FontFace* face = live->State().font ? live->State().font->Face() : nullptr;
   std::optional<PaintTarget> target = live->Target();
   if (!target) return TRUE;
@@ -239,9 +248,13 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
 
-int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* given, UINT format) {
   DeviceContext* live = FindDc(dc);
-  if (!live || !rect || count < -1 || (!text && count != 0)) return 0;
+  if (!live || !given || count < -1 || (!text && count != 0)) return 0;
+  // Laid out within the coordinate limit; DT_CALCRECT writes the result back.
+  RECT clamped{ClampCoordinate(given->left), ClampCoordinate(given->top), ClampCoordinate(given->right),
+               ClampCoordinate(given->bottom)};
+  RECT* rect = &clamped;
   if (count == -1) count = static_cast<int>(std::strlen(text));
   FontFace* face = live->State().font ? live->State().font->Face() : nullptr;
   if (!face) return 0;
@@ -252,8 +265,8 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const TextLine& line : lines) widest = std::max(widest, face->Measure(line.text));
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + totalHeight;
+    given->right = SaturatingAdd(given->left, widest);
+    given->bottom = SaturatingAdd(given->top, totalHeight);
     return totalHeight;
   }
 

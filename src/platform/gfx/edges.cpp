@@ -1,5 +1,7 @@
 #include "platform/gfx/edges.h"
 
+#include <algorithm>
+
 #include "platform/gfx/paint.h"
 #include "platform/gfx/pixel_ops.h"
 #include "platform/gfx/sys_color.h"
@@ -52,7 +54,8 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
   if (!live || !rect) return FALSE;
   std::optional<PaintTarget> target = live->Target();
   const UINT sides = flags & BF_RECT;
-  RECT inside = *rect;
+  RECT inside{ClampCoordinate(rect->left), ClampCoordinate(rect->top), ClampCoordinate(rect->right),
+              ClampCoordinate(rect->bottom)};
   for (const std::optional<BorderColours>& colours : {OuterColours(edge, flags), InnerColours(edge, flags)}) {
     if (!colours) continue;
     if (target) DrawBorder(*target, inside, sides, *colours);
@@ -80,11 +83,13 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
     std::uint32_t& pixel = target->surface->Row(y)[x];
     pixel ^= 0x00FFFFFF;
   };
-  for (int x = r.left; x < r.right; ++x) {
+  // Only the part of the frame that can show is walked.
+  const RECT reach = target->clip.Extents();
+  for (int x = std::max(r.left, reach.left); x < std::min(r.right, reach.right); ++x) {
     invert(x, r.top);
     if (r.bottom - 1 > r.top) invert(x, r.bottom - 1);
   }
-  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+  for (int y = std::max(r.top + 1, reach.top); y < std::min(r.bottom - 1, reach.bottom); ++y) {
     invert(r.left, y);
     if (r.right - 1 > r.left) invert(r.right - 1, y);
   }

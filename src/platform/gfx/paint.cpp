@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,12 +42,12 @@ std::optional<COLORREF> FillColour(HBRUSH brush, bool& valid) {
   return live->Colour();
 }
 
-PixelRegion EllipseArea(const RECT& box) {
+PixelRegion EllipseArea(const RECT& box, const RECT& limit) {
   const double a = RectWidth(box) / 2.0;
   const double b = RectHeight(box) / 2.0;
   std::vector<RECT> rows;
   if (a <= 0 || b <= 0) return PixelRegion();
-  for (int y = box.top; y < box.bottom; ++y) {
+  for (int y = std::max(box.top, limit.top); y < std::min(box.bottom, limit.bottom); ++y) {
     const double dy = (y + 0.5 - box.top - b) / b;
     const double squared = 1.0 - dy * dy;
     if (squared < 0) continue;

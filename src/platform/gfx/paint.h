@@ -17,5 +17,6 @@ void PaintRect(PaintTarget& target, const RECT& rect, std::uint32_t pixel, int m
 // for a handle that is neither.
 std::optional<COLORREF> FillColour(HBRUSH brush, bool& valid);
 
-// The pixels whose centres lie in the ellipse inscribed in `box`.
-PixelRegion EllipseArea(const RECT& box);
+// The pixels whose centres lie in the ellipse inscribed in `box`, in the
+// rows that `limit` spans (the rest is not worked out).
+PixelRegion EllipseArea(const RECT& box, const RECT& limit);

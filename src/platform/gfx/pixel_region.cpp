@@ -1,5 +1,6 @@
 #include "platform/gfx/pixel_region.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/gfx/region.h"
@@ -12,7 +13,11 @@ pixman_box32_t BoxFromRect(const RECT& rect) { return pixman_box32_t{rect.left, 
 
 PixelRegion::PixelRegion() { pixman_region32_init(&m_region); }
 
-PixelRegion::PixelRegion(const RECT& rect) {
+PixelRegion::PixelRegion(const RECT& given) {
+  // Kept to +-2^30 so that no corner or size overflows.
+  constexpr LONG kReach = 1 << 30;
+  const RECT rect{std::clamp(given.left, -kReach, kReach), std::clamp(given.top, -kReach, kReach),
+                  std::clamp(given.right, -kReach, kReach), std::clamp(given.bottom, -kReach, kReach)};
   if (IsRectEmpty(&rect)) {
     pixman_region32_init(&m_region);
   } else {

@@ -31,7 +31,9 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return AddRegion(EllipseArea(Normalised(left, top, right, bottom)));
+  // Rows beyond any surface's reach are left out.
+  constexpr LONG kReach = 1 << 17;
+  return AddRegion(EllipseArea(Normalised(left, top, right, bottom), RECT{-kReach, -kReach, kReach, kReach}));
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {

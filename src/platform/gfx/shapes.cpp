@@ -12,8 +12,10 @@
 
 namespace {
 
+// The rectangle with its corners in order, kept within the coordinate limit.
 RECT Normalised(int left, int top, int right, int bottom) {
-  return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  return RECT{ClampCoordinate(std::min(left, right)), ClampCoordinate(std::min(top, bottom)),
+              ClampCoordinate(std::max(left, right)), ClampCoordinate(std::max(top, bottom))};
 }
 
 RECT Inset(RECT rect, int by) {
@@ -21,7 +23,9 @@ RECT Inset(RECT rect, int by) {
   return rect;
 }
 
-BOOL FillWith(HDC dc, PixelRegion logicalArea, HBRUSH brush) {
+// Fills the area (in surface pixels, made by `areaOf` for the target) with a fill brush.
+template <typename AreaOf>
+BOOL FillWith(HDC dc, AreaOf areaOf, HBRUSH brush) {
   DeviceContext* live = FindDc(dc);
   if (!live) return FALSE;
   bool valid = false;
@@ -29,8 +33,7 @@ BOOL FillWith(HDC dc, PixelRegion logicalArea, HBRUSH brush) {
   if (!valid) return FALSE;
   std::optional<PaintTarget> target = live->Target();
   if (!target || !colour) return TRUE;
-  logicalArea.Translate(target->offset.x, target->offset.y);
-  PaintArea(*target, std::move(logicalArea), PixelFor(*colour, target->monochrome), R2_COPYPEN);
+  PaintArea(*target, areaOf(*target), PixelFor(*colour, target->monochrome), R2_COPYPEN);
   return TRUE;
 }
 
@@ -72,10 +75,16 @@ bool DashOn(const PenObject& pen, int i) {
   }
 }
 
-// The pixels of the line from `from` to `to` (leaving out `to`), as pen-wide squares.
-void AddLine(std::vector<RECT>& pixels, const PenObject& pen, POINT from, POINT to) {
-  const int width = pen.Width();
+POINT Clamped(POINT p) { return POINT{ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+
+// The pixels of the line from `from` to `to` (leaving out `to`) that fall in
+// `reach`, as pen-wide squares.
+void AddLine(std::vector<RECT>& pixels, const PenObject& pen, POINT from, POINT to, RECT reach) {
+  from = Clamped(from);
+  to = Clamped(to);
+  const int width = std::min(pen.Width(), 1024);
   const int before = width / 2;
+  InflateRect(&reach, width, width);
   const int dx = std::abs(to.x - from.x);
   const int dy = -std::abs(to.y - from.y);
   const int stepX = from.x < to.x ? 1 : -1;
@@ -83,7 +92,9 @@ void AddLine(std::vector<RECT>& pixels, const PenObject& pen, POINT from, POINT 
   int error = dx + dy;
   POINT at = from;
   for (int i = 0; at.x != to.x || at.y != to.y; ++i) {
-    if (DashOn(pen, i)) pixels.push_back(RECT{at.x - before, at.y - before, at.x - before + width, at.y - before + width});
+    if (DashOn(pen, i) && PtInRect(&reach, at)) {
+      pixels.push_back(RECT{at.x - before, at.y - before, at.x - before + width, at.y - before + width});
+    }
     const int doubled = 2 * error;
     if (doubled >= dy) {
       error += dy;
@@ -104,21 +115,27 @@ BOOL DrawLines(HDC dc, const POINT* points, int count, bool moveAfter) {
   std::optional<PaintTarget> target = live->Target();
   if (!target || !pen || pen->IsNull()) return TRUE;
   std::vector<RECT> pixels;
-  for (int i = 1; i < count; ++i) AddLine(pixels, *pen, points[i - 1], points[i]);
+  const RECT reach = target->LogicalClipBox();
+  for (int i = 1; i < count; ++i) AddLine(pixels, *pen, points[i - 1], points[i], reach);
   PixelRegion area = PixelRegion::FromRects(pixels);
   area.Translate(target->offset.x, target->offset.y);
   PaintArea(*target, std::move(area), PixelFor(pen->Colour(), target->monochrome), live->State().mix);
   return TRUE;
 }
 
-// Spans of the polygon's inside by the even-odd rule at pixel centres.
-PixelRegion PolygonInside(const POINT* points, int count) {
+// Spans of the polygon's inside by the even-odd rule at pixel centres, in
+// the rows that `reach` spans.
+PixelRegion PolygonInside(const POINT* given, int count, const RECT& reach) {
+  std::vector<POINT> points;
+  for (int i = 0; i < count; ++i) points.push_back(Clamped(given[i]));
   int top = points[0].y;
   int bottom = points[0].y;
-  for (int i = 1; i < count; ++i) {
-    top = std::min(top, static_cast<int>(points[i].y));
-    bottom = std::max(bottom, static_cast<int>(points[i].y));
+  for (const POINT& p : points) {
+    top = std::min(top, static_cast<int>(p.y));
+    bottom = std::max(bottom, static_cast<int>(p.y));
   }
+  top = std::max<int>(top, reach.top);
+  bottom = std::min<int>(bottom, reach.bottom);
   std::vector<RECT> spans;
   std::vector<double> crossings;
   for (int y = top; y < bottom; ++y) {
@@ -128,7 +145,7 @@ PixelRegion PolygonInside(const POINT* points, int count) {
       const POINT a = points[i];
       const POINT b = points[(i + 1) % count];
       if ((a.y <= centre) == (b.y <= centre)) continue;
-      crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+      crossings.push_back(a.x + (centre - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y));
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
@@ -144,14 +161,20 @@ PixelRegion PolygonInside(const POINT* points, int count) {
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!rect) return FALSE;
-  return FillWith(dc, PixelRegion(*rect), brush);
+  return FillWith(dc, [&](const PaintTarget& target) { return PixelRegion(target.ToSurface(*rect)); }, brush);
 }
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!rect) return FALSE;
-  PixelRegion frame(*rect);
-  frame.Subtract(Inset(*rect, 1));
-  return FillWith(dc, std::move(frame), brush);
+  return FillWith(
+      dc,
+      [&](const PaintTarget& target) {
+        const RECT outer = target.ToSurface(*rect);
+        PixelRegion frame(outer);
+        frame.Subtract(Inset(outer, 1));
+        return frame;
+      },
+      brush);
 }
 
 BOOL InvertRect(HDC dc, const RECT* rect) {
@@ -162,7 +185,14 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   RegionObject* live = GdiTable::Instance().Find<RegionObject>(region);
   if (!live) return FALSE;
-  return FillWith(dc, live->Area(), brush);
+  return FillWith(
+      dc,
+      [&](const PaintTarget& target) {
+        PixelRegion area = live->Area();
+        area.Translate(target.offset.x, target.offset.y);
+        return area;
+      },
+      brush);
 }
 
 BOOL PaintRgn(HDC dc, HRGN region) {
@@ -181,8 +211,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   const DeviceContext* live = FindDc(dc);
   if (!live) return FALSE;
+  const std::optional<PaintTarget> target = live->Target();
+  if (!target) return TRUE;
   const RECT box = Normalised(left, top, right, bottom);
-  return DrawShape(dc, EllipseArea(box), EllipseArea(Inset(box, PenWidth(*live))));
+  const RECT reach = target->LogicalClipBox();
+  return DrawShape(dc, EllipseArea(box, reach), EllipseArea(Inset(box, PenWidth(*live)), reach));
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
@@ -192,7 +225,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!target) return TRUE;
   const DcState& state = live->State();
   if (state.brush && !state.brush->IsHollow()) {
-    PixelRegion inside = PolygonInside(points, count);
+    PixelRegion inside = PolygonInside(points, count, target->LogicalClipBox());
     inside.Translate(target->offset.x, target->offset.y);
     PaintArea(*target, std::move(inside), PixelFor(state.brush->Colour(), target->monochrome), state.mix);
   }

@@ -3,7 +3,9 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/gfx/pixel_ops.h"
@@ -51,14 +53,17 @@ std::uint32_t PatternOf(const DeviceContext& dc, bool monochrome) {
 }
 
 RECT Normalised(TransferRect r) {
-  return RECT{std::min(r.x, r.x + r.width), std::min(r.y, r.y + r.height), std::max(r.x, r.x + r.width),
-              std::max(r.y, r.y + r.height)};
+  const std::int64_t x1 = std::int64_t{r.x} + r.width;
+  const std::int64_t y1 = std::int64_t{r.y} + r.height;
+  return RECT{ClampCoordinate(std::min<std::int64_t>(r.x, x1)), ClampCoordinate(std::min<std::int64_t>(r.y, y1)),
+              ClampCoordinate(std::max<std::int64_t>(r.x, x1)), ClampCoordinate(std::max<std::int64_t>(r.y, y1))};
 }
 
 RECT Translated(RECT r, int dx, int dy) {
-  OffsetRect(&r, dx, dy);
-  return r;
+  return RECT{Shifted(r.left, dx), Shifted(r.top, dy), Shifted(r.right, dx), Shifted(r.bottom, dy)};
 }
+
+int Magnitude(int value) { return value == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(value); }
 
 int Width(const pixman_box32_t& box) { return box.x2 - box.x1; }
 
@@ -96,9 +101,39 @@ SourcePixels SourceOf(const DeviceContext& dc) {
   return source;
 }
 
+namespace {
+
+// pixman's fixed-point transforms hold values up to +-32767.
+bool FitsFixedPoint(double origin, double scale, int count) {
+  constexpr double kLimit = 30000.0;
+  const double end = origin + scale * count;
+  return std::abs(origin) < kLimit && std::abs(end) < kLimit && std::abs(scale) < kLimit &&
+         std::abs(scale) > 1.0 / 16384;
+}
+
+// The same sampling by hand, for scales and offsets beyond pixman's range.
+void SampleNearestByHand(const Surface& source, const RECT& area, double originX, double scaleX, double originY,
+                         double scaleY, std::uint32_t* out, int width, int height) {
+  constexpr double kTie = 1.0 / 65536;  // as pixman: a centre on an edge takes the lower pixel
+  auto index = [kTie](double origin, double scale, int i, LONG low, LONG high) {
+    const double at = std::floor(origin + (i + 0.5) * scale - kTie);
+    return static_cast<int>(std::clamp<double>(at, low, high - 1));
+  };
+  for (int v = 0; v < height; ++v) {
+    const std::uint32_t* row = source.Row(index(originY, scaleY, v, area.top, area.bottom));
+    for (int u = 0; u < width; ++u) out[static_cast<std::size_t>(v) * width + u] = row[index(originX, scaleX, u, area.left, area.right)];
+  }
+}
+
+}  // namespace
+
 void SampleNearest(const Surface& source, const RECT& area, double originX, double scaleX, double originY,
                    double scaleY, std::uint32_t* out, int width, int height) {
   if (IsRectEmpty(&area) || width <= 0 || height <= 0) return;
+  if (!FitsFixedPoint(originX - area.left, scaleX, width) || !FitsFixedPoint(originY - area.top, scaleY, height)) {
+    SampleNearestByHand(source, area, originX, scaleX, originY, scaleY, out, width, height);
+    return;
+  }
   auto* areaPixels = const_cast<std::uint32_t*>(source.Row(area.top) + area.left);
   pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, RectWidth(area), RectHeight(area), areaPixels,
                                                   source.Width() * 4);
@@ -130,8 +165,9 @@ bool Transfer(DeviceContext& dc, TransferRect destination, const SourcePixels* s
   if (!target) return true;  // the screen context draws nothing
 
   if (!scale) {
-    destination.width = std::abs(destination.width);
-    destination.height = std::abs(destination.height);
+    // Sizes are taken as their magnitude (the most negative int included).
+    destination.width = Magnitude(destination.width);
+    destination.height = Magnitude(destination.height);
   }
   const RECT box = target->ToSurface(Normalised(destination));
   PixelRegion area = target->clip;
@@ -147,7 +183,8 @@ bool Transfer(DeviceContext& dc, TransferRect destination, const SourcePixels* s
       sourceBox = Translated(Normalised(from), source->offset.x, source->offset.y);
       if (!IntersectRect(&sourceBox, &sourceBox, &source->readable)) return true;
     } else {
-      sourceDelta = POINT{from.x + source->offset.x - box.left, from.y + source->offset.y - box.top};
+      sourceDelta = POINT{ClampCoordinate(std::int64_t{from.x} + source->offset.x - box.left),
+                          ClampCoordinate(std::int64_t{from.y} + source->offset.y - box.top)};
       area.Intersect(Translated(source->readable, -sourceDelta.x, -sourceDelta.y));
     }
   }
