@@ -1,10 +1,374 @@
 #include "platform/display/x11_presenter.h"
 
+// Named before the X headers, which define Expose as a macro.
+namespace {
+constexpr auto kExposeKind = vexmira::display::InputEvent::Kind::Expose;
+}  // namespace
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/display/x11_keys.h"
+
 namespace vexmira::display {
 
+namespace {
+
+struct Surface {
+  Window window = 0;
+  Box area;
+  SurfaceRole role = SurfaceRole::Window;
+  bool mapped = false;
+};
+
+// Motif window-manager hints: no decorations (the program draws its own frame).
+struct MotifHints {
+  unsigned long flags;
+  unsigned long functions;
+  unsigned long decorations;
+  long inputMode;
+  unsigned long status;
+};
+
+class X11PresenterImpl final : public X11Presenter {
+ public:
+  X11PresenterImpl(Display* display, int shapeEvent) : display_(display), shapeEvent_(shapeEvent) {
+    screen_ = DefaultScreen(display_);
+    root_ = RootWindow(display_, screen_);
+    deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+    motifHints_ = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    netName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+    windowType_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+    gc_ = XCreateGC(display_, root_, 0, nullptr);
+  }
+
+  ~X11PresenterImpl() override {
+    for (auto& [id, s] : surfaces_) XDestroyWindow(display_, s.window);
+    XFreeGC(display_, gc_);
+    XCloseDisplay(display_);
+  }
+
+  std::string Name() const override { return "x11"; }
+
+  Box Screen() const override {
+    return Box{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  }
+
+  SurfaceId CreateSurface(const Box& area, const SurfaceOptions& options) override {
+    XSetWindowAttributes attributes{};
+    unsigned long mask = CWEventMask | CWBackPixmap | CWBorderPixel;
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            KeyReleaseMask | LeaveWindowMask | EnterWindowMask | StructureNotifyMask;
+    const bool popup = options.role == SurfaceRole::PopupMenu || options.role == SurfaceRole::DropDownList ||
+                       options.role == SurfaceRole::Tooltip;
+    if (popup) {
+      mask |= CWOverrideRedirect | CWSaveUnder;
+      attributes.override_redirect = True;
+      attributes.save_under = True;
+    }
+    Window w = XCreateWindow(display_, root_, area.left, area.top, static_cast<unsigned>(std::max(1, area.Width())),
+                             static_cast<unsigned>(std::max(1, area.Height())), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, mask, &attributes);
+    if (!popup) {
+      XSetWMProtocols(display_, w, &deleteWindow_, 1);
+      MotifHints hints{2, 0, 0, 0, 0};  // decorations: none
+      XChangeProperty(display_, w, motifHints_, motifHints_, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&hints), 5);
+      XSizeHints size{};
+      size.flags = PPosition | USPosition | PSize;
+      size.x = area.left;
+      size.y = area.top;
+      size.width = area.Width();
+      size.height = area.Height();
+      XSetWMNormalHints(display_, w, &size);
+      if (options.transientFor != 0) {
+        auto owner = surfaces_.find(options.transientFor);
+        if (owner != surfaces_.end()) XSetTransientForHint(display_, w, owner->second.window);
+      }
+      XClassHint classHint{const_cast<char*>("vexmira"), const_cast<char*>("Vexmira")};
+      XSetClassHint(display_, w, &classHint);
+    }
+    const SurfaceId id = next_++;
+    surfaces_[id] = Surface{w, area, options.role, false};
+    SetTitle(id, options.title);
+    XFlush(display_);
+    return id;
+  }
+
+  void DestroySurface(SurfaceId id) override {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) return;
+    if (grabbed_ == id) UngrabPointer();
+    XDestroyWindow(display_, it->second.window);
+    surfaces_.erase(it);
+    XFlush(display_);
+  }
+
+  void MoveSurface(SurfaceId id, const Box& area) override {
+    Surface* s = Find(id);
+    if (s == nullptr) return;
+    s->area = area;
+    XMoveResizeWindow(display_, s->window, area.left, area.top, static_cast<unsigned>(std::max(1, area.Width())),
+                      static_cast<unsigned>(std::max(1, area.Height())));
+    XFlush(display_);
+  }
+
+  void ShowSurface(SurfaceId id, bool visible) override {
+    Surface* s = Find(id);
+    if (s == nullptr || s->mapped == visible) return;
+    s->mapped = visible;
+    if (visible) {
+      XMapRaised(display_, s->window);
+      // Placed where the program asked, also under a window manager.
+      XMoveWindow(display_, s->window, s->area.left, s->area.top);
+    } else {
+      XUnmapWindow(display_, s->window);
+    }
+    XFlush(display_);
+  }
+
+  void Restack(const std::vector<SurfaceId>& order) override {
+    std::vector<Window> windows;
+    for (SurfaceId id : order)
+      if (Surface* s = Find(id); s != nullptr && s->mapped) windows.push_back(s->window);
+    if (windows.empty()) return;
+    XRaiseWindow(display_, windows.front());
+    XRestackWindows(display_, windows.data(), static_cast<int>(windows.size()));
+    XFlush(display_);
+  }
+
+  void SetShape(SurfaceId id, const std::optional<std::vector<Box>>& shape) override {
+    Surface* s = Find(id);
+    if (s == nullptr || shapeEvent_ < 0) return;
+    for (int kind : {ShapeBounding, ShapeInput}) {
+      if (!shape) {
+        XShapeCombineMask(display_, s->window, kind, 0, 0, None, ShapeSet);
+        continue;
+      }
+      std::vector<XRectangle> rects;
+      rects.reserve(shape->size());
+      for (const Box& b : *shape)
+        rects.push_back(XRectangle{static_cast<short>(b.left), static_cast<short>(b.top),
+                                   static_cast<unsigned short>(b.Width()), static_cast<unsigned short>(b.Height())});
+      XShapeCombineRectangles(display_, s->window, kind, 0, 0, rects.data(), static_cast<int>(rects.size()), ShapeSet,
+                              Unsorted);
+    }
+    XFlush(display_);
+  }
+
+  void SetTitle(SurfaceId id, const std::string& title) override {
+    Surface* s = Find(id);
+    if (s == nullptr) return;
+    XStoreName(display_, s->window, title.c_str());
+    XChangeProperty(display_, s->window, netName_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XFlush(display_);
+  }
+
+  void Present(SurfaceId id, const PixelView& view, const Box& area) override {
+    Surface* s = Find(id);
+    if (s == nullptr || view.pixels == nullptr) return;
+    const int left = std::max(0, area.left);
+    const int top = std::max(0, area.top);
+    const int right = std::min(view.width, area.right);
+    const int bottom = std::min(view.height, area.bottom);
+    if (right <= left || bottom <= top) return;
+    const int w = right - left;
+    const int h = bottom - top;
+    buffer_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&buffer_[static_cast<size_t>(y) * static_cast<size_t>(w)],
+                  view.pixels + static_cast<size_t>(top + y) * static_cast<size_t>(view.stride) + static_cast<size_t>(left),
+                  static_cast<size_t>(w) * sizeof(std::uint32_t));
+    XImage* image = XCreateImage(display_, DefaultVisual(display_, screen_), static_cast<unsigned>(DefaultDepth(display_, screen_)),
+                                 ZPixmap, 0, reinterpret_cast<char*>(buffer_.data()), static_cast<unsigned>(w),
+                                 static_cast<unsigned>(h), 32, w * 4);
+    if (image == nullptr) return;
+    XPutImage(display_, s->window, gc_, image, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    image->data = nullptr;  // the buffer is ours
+    XDestroyImage(image);
+    XFlush(display_);
+  }
+
+  void GrabPointer(SurfaceId id) override {
+    Surface* s = Find(id);
+    if (s == nullptr) return;
+    if (XGrabPointer(display_, s->window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime) == GrabSuccess)
+      grabbed_ = id;
+    XFlush(display_);
+  }
+
+  void UngrabPointer() override {
+    if (grabbed_ == 0) return;
+    grabbed_ = 0;
+    XUngrabPointer(display_, CurrentTime);
+    XFlush(display_);
+  }
+
+  int EventFd() const override { return ConnectionNumber(display_); }
+
+  void ReadEvents(std::vector<InputEvent>& out) override {
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      Translate(e, out);
+    }
+  }
+
+  std::optional<std::pair<int, int>> PointerPosition() const override {
+    Window rootReturn = 0;
+    Window child = 0;
+    int rx = 0;
+    int ry = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display_, root_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask)) return std::nullopt;
+    return std::make_pair(rx, ry);
+  }
+
+  std::vector<std::uint32_t> CaptureScreen(Box& area) override {
+    area = Screen();
+    XImage* image = XGetImage(display_, root_, 0, 0, static_cast<unsigned>(area.Width()),
+                              static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (image == nullptr) return pixels;
+    pixels.resize(static_cast<size_t>(area.Width()) * static_cast<size_t>(area.Height()));
+    for (int y = 0; y < area.Height(); ++y)
+      for (int x = 0; x < area.Width(); ++x)
+        pixels[static_cast<size_t>(y) * static_cast<size_t>(area.Width()) + static_cast<size_t>(x)] =
+            0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+  }
+
+ private:
+  Surface* Find(SurfaceId id) {
+    auto it = surfaces_.find(id);
+    return it == surfaces_.end() ? nullptr : &it->second;
+  }
+
+  SurfaceId IdOf(Window w) const {
+    for (const auto& [id, s] : surfaces_)
+      if (s.window == w) return id;
+    return 0;
+  }
+
+  void Translate(XEvent& e, std::vector<InputEvent>& out) {
+    InputEvent event;
+    switch (e.type) {
+      case MotionNotify:
+        // Only the latest position of a run of moves matters.
+        while (XCheckTypedWindowEvent(display_, e.xmotion.window, MotionNotify, &e)) {
+        }
+        event.kind = InputEvent::Kind::PointerMove;
+        event.x = e.xmotion.x_root;
+        event.y = e.xmotion.y_root;
+        event.time = static_cast<std::uint32_t>(e.xmotion.time);
+        event.surface = IdOf(e.xmotion.window);
+        out.push_back(event);
+        return;
+      case LeaveNotify:
+      case EnterNotify:
+        // The window layer works out from the position where the pointer is.
+        if (e.xcrossing.mode != NotifyNormal) return;
+        event.kind = InputEvent::Kind::PointerMove;
+        event.x = e.xcrossing.x_root;
+        event.y = e.xcrossing.y_root;
+        event.time = static_cast<std::uint32_t>(e.xcrossing.time);
+        out.push_back(event);
+        return;
+      case ButtonPress:
+      case ButtonRelease:
+        if (e.xbutton.button < 1 || e.xbutton.button > 3) return;
+        event.kind = e.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        event.button = static_cast<int>(e.xbutton.button);
+        event.x = e.xbutton.x_root;
+        event.y = e.xbutton.y_root;
+        event.time = static_cast<std::uint32_t>(e.xbutton.time);
+        event.surface = IdOf(e.xbutton.window);
+        out.push_back(event);
+        return;
+      case KeyPress:
+      case KeyRelease: {
+        char text[8] = {};
+        KeySym symbol = 0;
+        const int length = XLookupString(&e.xkey, text, sizeof text, &symbol, nullptr);
+        event.kind = e.type == KeyPress ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        event.key = VirtualKeyFromKeySym(static_cast<unsigned long>(symbol));
+        if (event.key == 0) return;
+        if (e.type == KeyPress && length == 1) event.character = static_cast<unsigned char>(text[0]);
+        event.time = static_cast<std::uint32_t>(e.xkey.time);
+        event.surface = IdOf(e.xkey.window);
+        out.push_back(event);
+        return;
+      }
+      case Expose:
+        event.kind = kExposeKind;
+        event.surface = IdOf(e.xexpose.window);
+        event.area = Box{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+        out.push_back(event);
+        return;
+      case ClientMessage:
+        if (e.xclient.message_type == protocols_ && static_cast<Atom>(e.xclient.data.l[0]) == deleteWindow_) {
+          event.kind = InputEvent::Kind::CloseRequest;
+          event.surface = IdOf(e.xclient.window);
+          out.push_back(event);
+        }
+        return;
+      default:
+        return;
+    }
+  }
+
+  Display* display_;
+  int shapeEvent_;
+  int screen_ = 0;
+  Window root_ = 0;
+  GC gc_ = nullptr;
+  Atom deleteWindow_ = 0;
+  Atom protocols_ = 0;
+  Atom motifHints_ = 0;
+  Atom netName_ = 0;
+  Atom utf8_ = 0;
+  Atom windowType_ = 0;
+  std::map<SurfaceId, Surface> surfaces_;
+  SurfaceId next_ = 1;
+  SurfaceId grabbed_ = 0;
+  std::vector<std::uint32_t> buffer_;
+};
+
+}  // namespace
+
 std::unique_ptr<X11Presenter> X11Presenter::Open(std::string& error) {
-  error = "not available";
-  return nullptr;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error = "cannot open the X display";
+    return nullptr;
+  }
+  const int depth = DefaultDepth(display, DefaultScreen(display));
+  if (depth != 24 && depth != 32) {
+    error = "the X screen's depth is not 24 or 32 bits";
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  int shapeEvent = -1;
+  int shapeError = 0;
+  if (!XShapeQueryExtension(display, &shapeEvent, &shapeError)) shapeEvent = -1;
+  return std::make_unique<X11PresenterImpl>(display, shapeEvent);
 }
 
 }  // namespace vexmira::display

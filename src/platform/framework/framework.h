@@ -18,5 +18,6 @@
 #include "platform/framework/win_app.h"
 #include "platform/framework/wnd.h"
 #include "platform/ui/dialog_functions.h"
+#include "platform/ui/window_class.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/paint_functions.h"

@@ -201,6 +201,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   w = Any(handle);
   if (w == nullptr) return nullptr;
   w->created = true;
+  if (!child && w->store && w->store->presenterSurface != 0)
+    desktop.Presenter().SetTitle(w->store->presenterSurface, w->text);
   const RECT client = w->ClientRect();
   SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
   SendMessageA(handle, WM_MOVE, 0, MakePointParam(w->rect.left, w->rect.top));
