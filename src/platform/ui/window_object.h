@@ -2,6 +2,7 @@
 // The object behind a window handle. Only the thread that owns the window
 // reads or changes it; other threads reach a window only by posting.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +64,7 @@ struct Window {
   std::thread::id thread;
   std::unique_ptr<WindowExtension> extension;
   std::unique_ptr<TopLevelStore> store;
-  bool destroying = false;
+  std::atomic<bool> destroying{false};  // read by posting threads
   bool minimized = false;
   bool created = false;
 
