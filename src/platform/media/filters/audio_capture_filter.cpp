@@ -60,7 +60,13 @@ AudioCaptureFilter::AudioCaptureFilter(std::unique_ptr<devices::AudioDevice> dev
 
 AudioCaptureFilter::~AudioCaptureFilter() { StopStreaming(); }
 
+HRESULT AudioCaptureFilter::OnRun(REFERENCE_TIME) {
+  m_running.store(true);
+  return S_OK;
+}
+
 HRESULT AudioCaptureFilter::OnPause(FILTER_STATE from) {
+  m_running.store(false);
   if (from != State_Stopped || !m_pin.IsConnected()) return S_OK;
   std::unique_ptr<devices::AudioStream> stream;
   const HRESULT hr = m_device->StartStreaming(&stream);
@@ -74,6 +80,7 @@ HRESULT AudioCaptureFilter::OnPause(FILTER_STATE from) {
 }
 
 HRESULT AudioCaptureFilter::OnStop() {
+  m_running.store(false);
   StopStreaming();
   return S_OK;
 }
@@ -105,7 +112,7 @@ void AudioCaptureFilter::StreamLoop(std::unique_ptr<devices::AudioStream> stream
     bytesSoFar += static_cast<std::int64_t>(length);
     REFERENCE_TIME end = bytesSoFar * devices::kHundredNsPerSecond / format.BytesPerSecond();
     sample->SetTime(&start, &end);
-    if (State() != State_Running) continue;  // live: nothing while paused
+    if (!m_running.load()) continue;  // live: nothing while paused
     if (m_pin.Deliver(sample.Get()) == S_FALSE) break;
   }
   std::lock_guard lock(m_streamMutex);

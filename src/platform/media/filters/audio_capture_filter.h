@@ -2,6 +2,7 @@
 // The capture filter of an audio device: one capture pin delivering 16-bit
 // PCM blocks from a streaming thread while the filter runs.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,6 +50,7 @@ class AudioCaptureFilter final : public FilterBase {
 
  protected:
   HRESULT OnPause(FILTER_STATE from) override;
+  HRESULT OnRun(REFERENCE_TIME start) override;
   HRESULT OnStop() override;
   HRESULT StateResult(DWORD) override { return State() == State_Paused ? VFW_S_CANT_CUE : S_OK; }
 
@@ -61,6 +63,7 @@ class AudioCaptureFilter final : public FilterBase {
   std::thread m_thread;
   std::mutex m_streamMutex;
   devices::AudioStream* m_stream = nullptr;
+  std::atomic<bool> m_running{false};  // what OnRun and OnPause asked for
 };
 
 // The PCM type of an audio format.

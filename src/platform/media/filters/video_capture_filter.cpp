@@ -303,14 +303,18 @@ void VideoCaptureFilter::StreamLoop(std::unique_ptr<devices::FrameStream> stream
     sample->SetTime(&start, &end);
     sample->SetDiscontinuity(frame == m_startFrame);
     m_position.store(++frame);
-    if (State() == State_Paused) {
+    // The thread follows what OnPause and OnRun asked for, not the filter's
+    // state, which changes only after they return.
+    bool running = false;
+    bool cued = false;
+    {
+      std::lock_guard lock(m_streamMutex);
+      running = m_runRequested;
+      cued = m_cued;
+    }
+    if (!running) {
       if (!Finite()) continue;  // a live source shows nothing while paused
-      bool firstFrame = false;
-      {
-        std::lock_guard lock(m_streamMutex);
-        firstFrame = !m_cued;
-      }
-      if (firstFrame) {
+      if (!cued) {
         DeliverToPins(*sample);
         {
           std::lock_guard lock(m_streamMutex);
