@@ -59,7 +59,7 @@ wait_for_line() {  # pattern
 window_origin() {
   xwininfo -name "vexmira skin demo" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
 }
-pixel() { "$demo" --probe "$1" "$2"; }
+pixel() { "$demo" --probe "$1" "$2" 2>/dev/null || true; }
 failures=0
 check() {  # description expected actual
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
