@@ -1,0 +1,301 @@
+#include "platform/devices/v4l2/v4l2_probe.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace vexmira::devices {
+namespace {
+
+constexpr std::int64_t kDefaultInterval = IntervalFromFps(30);
+
+std::string TextOf(const __u8* text, std::size_t size) {
+  const auto* begin = reinterpret_cast<const char*>(text);
+  return std::string(begin, strnlen(begin, size));
+}
+
+std::int64_t IntervalOf(const v4l2_fract& fraction) {
+  if (fraction.denominator == 0 || fraction.numerator == 0) return 0;
+  return static_cast<std::int64_t>(fraction.numerator) * kHundredNsPerSecond / fraction.denominator;
+}
+
+// The frame interval range at one size; the device's default is its fastest.
+std::pair<std::int64_t, std::int64_t> ProbeIntervals(const V4l2Handle& device, std::uint32_t fourcc, int width,
+                                                     int height) {
+  std::int64_t fastest = 0;
+  std::int64_t slowest = 0;
+  for (std::uint32_t index = 0; index < 64; ++index) {
+    v4l2_frmivalenum interval{};
+    interval.index = index;
+    interval.pixel_format = fourcc;
+    interval.width = static_cast<__u32>(width);
+    interval.height = static_cast<__u32>(height);
+    if (device.Ioctl(VIDIOC_ENUM_FRAMEINTERVALS, &interval) != 0) break;
+    if (interval.type == V4L2_FRMIVAL_TYPE_DISCRETE) {
+      const std::int64_t value = IntervalOf(interval.discrete);
+      if (value <= 0) continue;
+      fastest = fastest == 0 ? value : std::min(fastest, value);
+      slowest = std::max(slowest, value);
+    } else {
+      fastest = IntervalOf(interval.stepwise.min);
+      slowest = IntervalOf(interval.stepwise.max);
+      break;
+    }
+  }
+  if (fastest <= 0) {
+    // No list: take what the device runs at now.
+    v4l2_streamparm parameters{};
+    parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    const std::int64_t current = device.Ioctl(VIDIOC_G_PARM, &parameters) == 0
+                                     ? IntervalOf(parameters.parm.capture.timeperframe)
+                                     : 0;
+    fastest = slowest = current > 0 ? current : kDefaultInterval;
+  }
+  return {fastest, std::max(fastest, slowest)};
+}
+
+void AddSizes(const V4l2Handle& device, std::uint32_t fourcc, const VideoFormat& layout,
+              std::vector<VideoCapability>* capabilities) {
+  auto add = [&](VideoCapability cap) {
+    const auto [fastest, slowest] = ProbeIntervals(device, fourcc, cap.format.width, cap.format.height);
+    cap.minInterval = fastest;
+    cap.maxInterval = slowest;
+    cap.format.frameInterval = fastest;
+    capabilities->push_back(cap);
+  };
+  bool listed = false;
+  for (std::uint32_t index = 0; index < 256; ++index) {
+    v4l2_frmsizeenum size{};
+    size.index = index;
+    size.pixel_format = fourcc;
+    if (device.Ioctl(VIDIOC_ENUM_FRAMESIZES, &size) != 0) break;
+    listed = true;
+    VideoFormat format = layout;
+    if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+      format.width = static_cast<int>(size.discrete.width);
+      format.height = static_cast<int>(size.discrete.height);
+      add(VideoCapability::Fixed(format, 0, 0));
+      continue;
+    }
+    // A range of sizes: one entry, offered at its largest.
+    const auto& range = size.stepwise;
+    format.width = static_cast<int>(range.max_width);
+    format.height = static_cast<int>(range.max_height);
+    VideoCapability cap = VideoCapability::Fixed(format, 0, 0);
+    cap.minWidth = static_cast<int>(range.min_width);
+    cap.minHeight = static_cast<int>(range.min_height);
+    cap.stepX = static_cast<int>(std::max<__u32>(range.step_width, 1));
+    cap.stepY = static_cast<int>(std::max<__u32>(range.step_height, 1));
+    add(cap);
+    break;
+  }
+  if (listed) return;
+  // No size list: offer the size the device has now, when it is this layout.
+  v4l2_format current{};
+  current.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  if (device.Ioctl(VIDIOC_G_FMT, &current) == 0 && current.fmt.pix.pixelformat == fourcc) {
+    VideoFormat format = layout;
+    format.width = static_cast<int>(current.fmt.pix.width);
+    format.height = static_cast<int>(current.fmt.pix.height);
+    if (format.width > 0 && format.height > 0) add(VideoCapability::Fixed(format, 0, 0));
+  }
+}
+
+struct PictureCid {
+  std::uint32_t cid;
+  PictureControl picture;
+  std::uint32_t autoCid;  // 0: none
+};
+
+constexpr PictureCid kPictureCids[] = {
+    {V4L2_CID_BRIGHTNESS, PictureControl::kBrightness, V4L2_CID_AUTOBRIGHTNESS},
+    {V4L2_CID_CONTRAST, PictureControl::kContrast, 0},
+    {V4L2_CID_HUE, PictureControl::kHue, V4L2_CID_HUE_AUTO},
+    {V4L2_CID_SATURATION, PictureControl::kSaturation, 0},
+    {V4L2_CID_SHARPNESS, PictureControl::kSharpness, 0},
+    {V4L2_CID_GAMMA, PictureControl::kGamma, 0},
+    {V4L2_CID_WHITE_BALANCE_TEMPERATURE, PictureControl::kWhiteBalance, V4L2_CID_AUTO_WHITE_BALANCE},
+    {V4L2_CID_BACKLIGHT_COMPENSATION, PictureControl::kBacklightCompensation, 0},
+    {V4L2_CID_GAIN, PictureControl::kGain, V4L2_CID_AUTOGAIN},
+};
+
+std::optional<DeviceControl> ControlOf(const V4l2Handle& device, const v4l2_queryctrl& query) {
+  if ((query.flags & V4L2_CTRL_FLAG_DISABLED) != 0) return std::nullopt;
+  DeviceControl control;
+  control.id = query.id;
+  control.name = TextOf(query.name, sizeof(query.name));
+  control.minimum = query.minimum;
+  control.maximum = query.maximum;
+  control.step = std::max<LONG>(query.step, 1);
+  control.defaultValue = query.default_value;
+  switch (query.type) {
+    case V4L2_CTRL_TYPE_INTEGER:
+      control.kind = ControlKind::kInteger;
+      break;
+    case V4L2_CTRL_TYPE_BOOLEAN:
+      control.kind = ControlKind::kBoolean;
+      break;
+    case V4L2_CTRL_TYPE_BUTTON:
+      control.kind = ControlKind::kButton;
+      break;
+    case V4L2_CTRL_TYPE_MENU:
+    case V4L2_CTRL_TYPE_INTEGER_MENU:
+      control.kind = ControlKind::kMenu;
+      for (LONG index = query.minimum; index <= query.maximum && index - query.minimum < 256; ++index) {
+        v4l2_querymenu item{};
+        item.id = query.id;
+        item.index = static_cast<__u32>(index);
+        if (device.Ioctl(VIDIOC_QUERYMENU, &item) != 0) continue;
+        const std::string label = query.type == V4L2_CTRL_TYPE_MENU ? TextOf(item.name, sizeof(item.name))
+                                                                    : std::to_string(item.value);
+        control.menu.push_back(ControlMenuEntry{index, label});
+      }
+      break;
+    default:
+      return std::nullopt;  // control classes, strings and compound controls are not shown
+  }
+  return control;
+}
+
+}  // namespace
+
+bool V4l2Identity::Captures() const { return (capabilities & V4L2_CAP_VIDEO_CAPTURE) != 0; }
+bool V4l2Identity::Streams() const { return (capabilities & V4L2_CAP_STREAMING) != 0; }
+bool V4l2Identity::Reads() const { return (capabilities & V4L2_CAP_READWRITE) != 0; }
+
+std::optional<V4l2Identity> QueryIdentity(const V4l2Handle& device) {
+  v4l2_capability capability{};
+  if (device.Ioctl(VIDIOC_QUERYCAP, &capability) != 0) return std::nullopt;
+  V4l2Identity identity;
+  identity.card = TextOf(capability.card, sizeof(capability.card));
+  identity.busInfo = TextOf(capability.bus_info, sizeof(capability.bus_info));
+  identity.capabilities = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) != 0 ? capability.device_caps
+                                                                                 : capability.capabilities;
+  return identity;
+}
+
+std::optional<VideoFormat> LayoutOfFourCC(std::uint32_t fourcc) {
+  VideoFormat format;
+  format.topDown = false;
+  switch (fourcc) {
+    case V4L2_PIX_FMT_YUYV: format.pixelFormat = PixelFormat::kYuy2; break;
+    case V4L2_PIX_FMT_UYVY: format.pixelFormat = PixelFormat::kUyvy; break;
+    case V4L2_PIX_FMT_YUV420: format.pixelFormat = PixelFormat::kI420; break;
+    case V4L2_PIX_FMT_YVU420: format.pixelFormat = PixelFormat::kYv12; break;
+    case V4L2_PIX_FMT_NV12: format.pixelFormat = PixelFormat::kNv12; break;
+    case V4L2_PIX_FMT_MJPEG:
+    case V4L2_PIX_FMT_JPEG: format.pixelFormat = PixelFormat::kMjpg; break;
+    case V4L2_PIX_FMT_BGR24:
+      format.pixelFormat = PixelFormat::kRgb24;
+      format.topDown = true;
+      break;
+    case V4L2_PIX_FMT_XBGR32:
+    case V4L2_PIX_FMT_BGR32:
+      format.pixelFormat = PixelFormat::kRgb32;
+      format.topDown = true;
+      break;
+    case V4L2_PIX_FMT_RGB565:
+      format.pixelFormat = PixelFormat::kRgb565;
+      format.topDown = true;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return format;
+}
+
+std::uint32_t FourCCOfLayout(const VideoFormat& format) {
+  switch (format.pixelFormat) {
+    case PixelFormat::kYuy2: return V4L2_PIX_FMT_YUYV;
+    case PixelFormat::kUyvy: return V4L2_PIX_FMT_UYVY;
+    case PixelFormat::kI420: return V4L2_PIX_FMT_YUV420;
+    case PixelFormat::kYv12: return V4L2_PIX_FMT_YVU420;
+    case PixelFormat::kNv12: return V4L2_PIX_FMT_NV12;
+    case PixelFormat::kMjpg: return V4L2_PIX_FMT_MJPEG;
+    case PixelFormat::kRgb24: return V4L2_PIX_FMT_BGR24;
+    case PixelFormat::kRgb32: return V4L2_PIX_FMT_XBGR32;
+    case PixelFormat::kRgb565: return V4L2_PIX_FMT_RGB565;
+    default: return 0;
+  }
+}
+
+std::vector<VideoCapability> ProbeCapabilities(const V4l2Handle& device) {
+  struct Offered {
+    std::uint32_t fourcc;
+    VideoFormat layout;
+    bool emulated;
+  };
+  std::vector<Offered> offered;
+  for (std::uint32_t index = 0; index < 64; ++index) {
+    v4l2_fmtdesc description{};
+    description.index = index;
+    description.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (device.Ioctl(VIDIOC_ENUM_FMT, &description) != 0) break;
+    if (auto layout = LayoutOfFourCC(description.pixelformat)) {
+      offered.push_back({description.pixelformat, *layout, (description.flags & V4L2_FMT_FLAG_EMULATED) != 0});
+    }
+  }
+  const bool anyNative = std::any_of(offered.begin(), offered.end(), [](const Offered& o) { return !o.emulated; });
+  std::vector<VideoCapability> capabilities;
+  std::set<std::uint32_t> seen;
+  for (const auto& format : offered) {
+    if (format.emulated && anyNative) continue;
+    if (!seen.insert(format.fourcc).second) continue;
+    AddSizes(device, format.fourcc, format.layout, &capabilities);
+  }
+  return capabilities;
+}
+
+std::vector<DeviceControl> ProbeControls(const V4l2Handle& device) {
+  std::vector<DeviceControl> controls;
+  std::set<std::uint32_t> present;
+  v4l2_queryctrl query{};
+  query.id = V4L2_CTRL_FLAG_NEXT_CTRL;
+  bool enumerates = false;
+  while (device.Ioctl(VIDIOC_QUERYCTRL, &query) == 0) {
+    enumerates = true;
+    present.insert(query.id);
+    if (auto control = ControlOf(device, query)) controls.push_back(std::move(*control));
+    query.id |= V4L2_CTRL_FLAG_NEXT_CTRL;
+  }
+  if (!enumerates) {
+    // Old drivers: walk the user control numbers one by one.
+    for (std::uint32_t cid = V4L2_CID_BASE; cid < V4L2_CID_LASTP1; ++cid) {
+      v4l2_queryctrl single{};
+      single.id = cid;
+      if (device.Ioctl(VIDIOC_QUERYCTRL, &single) != 0) continue;
+      present.insert(cid);
+      if (auto control = ControlOf(device, single)) controls.push_back(std::move(*control));
+    }
+  }
+  for (auto& control : controls) {
+    for (const auto& picture : kPictureCids) {
+      if (control.id != picture.cid) continue;
+      control.picture = picture.picture;
+      control.autoCapable = picture.autoCid != 0 && present.count(picture.autoCid) != 0;
+    }
+  }
+  return controls;
+}
+
+std::optional<CrossbarLayout> ProbeInputs(const V4l2Handle& device) {
+  CrossbarLayout layout;
+  for (std::uint32_t index = 0; index < 32; ++index) {
+    v4l2_input input{};
+    input.index = index;
+    if (device.Ioctl(VIDIOC_ENUMINPUT, &input) != 0) break;
+    const std::string name = TextOf(input.name, sizeof(input.name));
+    LONG type = 2;  // composite, the usual analog camera input
+    if (input.type == V4L2_INPUT_TYPE_TUNER) {
+      type = 1;
+    } else if (name.find("S-Video") != std::string::npos || name.find("SVideo") != std::string::npos) {
+      type = 3;
+    }
+    layout.inputs.push_back(CrossbarPin{type, -1, name});
+  }
+  if (layout.inputs.size() < 2) return std::nullopt;  // nothing to choose: no crossbar
+  layout.outputs.push_back(CrossbarPin{12, -1, "Video Decoder Out"});
+  return layout;
+}
+
+}  // namespace vexmira::devices

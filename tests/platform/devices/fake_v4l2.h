@@ -1,0 +1,98 @@
+#pragma once
+// A fake V4L2 device layer: device nodes with formats, sizes, frame
+// intervals, controls and inputs, that answer the ioctl, mmap, read and
+// poll calls of the V4L2 backend the way a driver does, and deliver frames
+// (one every couple of milliseconds) once streaming. Thread-safe.
+
+#include <linux/videodev2.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
+#include "platform/devices/v4l2/v4l2_io.h"
+
+namespace vexmira::devices::testing {
+
+struct FakeFormat {
+  std::uint32_t fourcc = V4L2_PIX_FMT_YUYV;
+  bool emulated = false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes{{640, 480}, {320, 240}};
+  std::vector<std::uint32_t> fps{30, 15, 5};
+};
+
+struct FakeControl {
+  v4l2_queryctrl query{};
+  std::int32_t value = 0;
+  std::vector<std::string> menu;
+};
+
+struct FakeNode {
+  std::string path;
+  std::string card = "Fake Camera";
+  std::uint32_t caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
+  std::vector<FakeFormat> formats{FakeFormat{}};
+  std::vector<FakeControl> controls;
+  std::vector<std::pair<std::string, std::uint32_t>> inputs{{"Camera 1", V4L2_INPUT_TYPE_CAMERA}};
+  bool heldElsewhere = false;        // another program streams from it
+  std::uint32_t rowPadding = 0;      // bytes the driver adds to every row
+  std::vector<BYTE> jpeg;            // what an MJPG frame holds
+
+  // State the backend's calls change.
+  std::uint32_t fourcc = 0, width = 0, height = 0;
+  v4l2_fract timePerFrame{1, 30};
+  std::int32_t input = 0;
+  bool streaming = false;
+  bool unplugged = false;
+  std::vector<std::vector<BYTE>> buffers;
+  std::deque<std::uint32_t> queued;
+  std::uint32_t frames = 0;
+  std::vector<std::string> calls;  // the ioctls that changed something, in order
+};
+
+// An integer control with a name.
+FakeControl IntegerControl(std::uint32_t id, const char* name, std::int32_t minimum, std::int32_t maximum,
+                           std::int32_t defaultValue);
+
+class FakeV4l2 final : public V4l2Io {
+ public:
+  // Adds a node; returns its path.
+  std::string AddNode(FakeNode node);
+  // Runs `change` on the node at `path` with the fake's lock held.
+  template <typename Change>
+  void WithNode(const std::string& path, Change change) {
+    std::lock_guard lock(m_mutex);
+    change(m_nodes.at(path));
+  }
+
+  std::vector<std::string> ListNodes() override;
+  int Open(const std::string& path, int flags) override;
+  int Close(int fd) override;
+  int Ioctl(int fd, unsigned long request, void* argument) override;
+  void* Mmap(std::size_t length, int protection, int flags, int fd, off_t offset) override;
+  int Munmap(void* start, std::size_t length) override;
+  ssize_t Read(int fd, void* buffer, std::size_t length) override;
+  int Poll(pollfd* fds, nfds_t count, int timeoutMilliseconds) override;
+
+  int OpenDescriptors() const;
+
+ private:
+  FakeNode* NodeOf(int fd);
+  int Fail(int error);
+  int Control(FakeNode& node, unsigned long request, void* argument);
+  int Buffers(FakeNode& node, unsigned long request, void* argument);
+  void FillFrame(FakeNode& node, std::vector<BYTE>& buffer);
+  std::uint32_t BytesPerLine(const FakeNode& node) const;
+  std::uint32_t ImageSize(const FakeNode& node) const;
+
+  mutable std::mutex m_mutex;
+  std::map<std::string, FakeNode> m_nodes;
+  std::vector<std::string> m_order;
+  std::map<int, std::string> m_open;
+  int m_nextFd = 100000;
+};
+
+}  // namespace vexmira::devices::testing
