@@ -1,8 +1,8 @@
 #include "frames/pixel_stages.h"
 
-namespace {
+#include "frames/channel_curves_wide.h"
 
-void ApplyCurvesScalar(const CurveSet& curves, std::uint8_t* p, std::size_t pixelCount) {
+void ApplyChannelCurvesScalar(const CurveSet& curves, std::uint8_t* p, std::size_t pixelCount) {
   const std::uint8_t* blue = curves.channelCurves[0].data();
   const std::uint8_t* green = curves.channelCurves[1].data();
   const std::uint8_t* red = curves.channelCurves[2].data();
@@ -13,6 +13,8 @@ void ApplyCurvesScalar(const CurveSet& curves, std::uint8_t* p, std::size_t pixe
   }
 }
 
+namespace {
+
 template <bool kCurves>
 void SaturationLoop(const CurveSet& curves, const HslTables& tables, std::uint8_t* p, std::size_t pixelCount) {
   const std::uint8_t* blueCurve = curves.channelCurves[0].data();
@@ -21,10 +23,10 @@ void SaturationLoop(const CurveSet& curves, const HslTables& tables, std::uint8_
   const std::uint8_t* saturationCells = tables.SaturationCells();
   const std::uint8_t* lightnessCells = tables.LightnessCells();
   const std::uint8_t* scaleRow = tables.SaturationScaleRow(curves.saturationPercent);
-  const std::uint16_t* pairCells = tables.PairCells();
-  const std::uint16_t* hueCells = tables.HueCells();
-  const HslTables::HuePlanes* planes = tables.HuePlaneOffsets();
-  const std::uint8_t* channel = tables.HueChannelCells();
+  const std::uint16_t* pairIds = tables.PairIdCells();
+  const std::uint8_t* hueCodes = tables.HueCodeCells();
+  const HslTables::HuePlanes* planesOfCodes = tables.PlanesOfCodes();
+  const std::uint8_t* channel = tables.ChannelCells();
 
   for (std::size_t i = 0; i < pixelCount; ++i, p += 3) {
     std::uint32_t blue = p[0];
@@ -55,9 +57,10 @@ void SaturationLoop(const CurveSet& curves, const HslTables& tables, std::uint8_
     const std::size_t extremes = HslTables::Index2(static_cast<int>(maximum), static_cast<int>(minimum));
     const std::uint32_t saturation = scaleRow[saturationCells[extremes]];
     const std::uint32_t lightness = lightnessCells[maximum + minimum];
-    const std::uint32_t pair = pairCells[saturation * HslTables::kPercentSteps + lightness];
-    const std::uint32_t hue = hueCells[dominant * 65536u + difference * difference + difference + first - second];
-    const HslTables::HuePlanes& plane = planes[hue];
+    const std::uint32_t pair = pairIds[saturation * HslTables::kPercentSteps + lightness];
+    const std::uint32_t code =
+        hueCodes[dominant * HslTables::kHueCellsPerChannel + difference * difference + difference + first - second];
+    const HslTables::HuePlanes& plane = planesOfCodes[dominant * HslTables::kCodesPerChannel + code];
     p[0] = channel[plane.blue + pair];
     p[1] = channel[plane.green + pair];
     p[2] = channel[plane.red + pair];
@@ -67,7 +70,12 @@ void SaturationLoop(const CurveSet& curves, const HslTables& tables, std::uint8_
 }  // namespace
 
 void ApplyChannelCurves(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount) {
-  ApplyCurvesScalar(curves, pixels, pixelCount);
+  static const bool wide = WideChannelCurvesAvailable();
+  if (wide) {
+    ApplyChannelCurvesWide(curves, pixels, pixelCount);
+  } else {
+    ApplyChannelCurvesScalar(curves, pixels, pixelCount);
+  }
 }
 
 void ApplySaturationStage(const CurveSet& curves, const HslTables& tables, std::uint8_t* pixels,

@@ -8,8 +8,11 @@
 #include "frames/curve_set.h"
 #include "frames/hsl_tables.h"
 
-// The gain and tone curves, composed per channel.
+// The gain and tone curves, composed per channel: 64 pixels at a time
+// where the processor allows, else one by one.
 void ApplyChannelCurves(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount);
+// The same, one pixel at a time on any processor.
+void ApplyChannelCurvesScalar(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount);
 
 // The saturation stage, preceded by the channel curves when any is on.
 void ApplySaturationStage(const CurveSet& curves, const HslTables& tables, std::uint8_t* pixels,

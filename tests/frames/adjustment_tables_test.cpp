@@ -134,10 +134,9 @@ Pixel ExpectedThroughHsl(const HslTables& t, int percent, Pixel in) {
   const int hue = t.Hue(maximum - minimum, first - second + 255, dominant);
   const int saturation = t.ScaledSaturation(t.Saturation(maximum, minimum), percent);
   const int lightness = t.Lightness(maximum, minimum);
-  const int low = t.PairLow(saturation, lightness), high = t.PairHigh(saturation, lightness);
-  return {static_cast<std::uint8_t>(t.HueChannel(HslTables::HueShiftDown(hue), low, high)),
-          static_cast<std::uint8_t>(t.HueChannel(hue, low, high)),
-          static_cast<std::uint8_t>(t.HueChannel(HslTables::HueShiftUp(hue), low, high))};
+  return {static_cast<std::uint8_t>(t.HueChannelOfPair(HslTables::HueShiftDown(hue), saturation, lightness)),
+          static_cast<std::uint8_t>(t.HueChannelOfPair(hue, saturation, lightness)),
+          static_cast<std::uint8_t>(t.HueChannelOfPair(HslTables::HueShiftUp(hue), saturation, lightness))};
 }
 
 struct NamedPixel {

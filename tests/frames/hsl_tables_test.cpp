@@ -50,13 +50,16 @@ TEST_F(HslTablesTest, PercentTablesMatchEverywhere) {
   }
 }
 
-TEST_F(HslTablesTest, HueChannelAndShiftsMatchEverywhere) {
+// Every hue with every {low, high} pair that a saturation and lightness give.
+TEST_F(HslTablesTest, HueChannelAndShiftsMatchForEveryReachablePair) {
   for (int h = 0; h <= 360; ++h) {
     ASSERT_EQ(HslTables::HueShiftUp(h), s_literal->hueShifts[h][0]) << h;
     ASSERT_EQ(HslTables::HueShiftDown(h), s_literal->hueShifts[h][1]) << h;
-    for (int lo = 0; lo <= 100; ++lo) {
-      for (int hi = 0; hi <= 100; ++hi) {
-        ASSERT_EQ(s_fast->HueChannel(h, lo, hi), s_literal->hueChannel[h][lo][hi]) << h << "," << lo << "," << hi;
+    for (int s = 0; s <= 100; ++s) {
+      for (int l = 0; l <= 100; ++l) {
+        const int low = s_literal->hslPairs[s][l][0];
+        const int high = s_literal->hslPairs[s][l][1];
+        ASSERT_EQ(s_fast->HueChannelOfPair(h, s, l), s_literal->hueChannel[h][low][high]) << h << "," << s << "," << l;
       }
     }
   }
