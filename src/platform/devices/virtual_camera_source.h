@@ -8,7 +8,7 @@
 
 namespace vexmira::devices {
 
-class VirtualCameraDevice final : public VideoDevice {
+class VirtualCameraSource final : public VideoDevice {
  public:
   std::vector<PinSpec> Pins() const override { return {}; }
   std::vector<VideoCapability> Capabilities() const override { return {}; }

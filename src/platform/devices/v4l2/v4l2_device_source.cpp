@@ -2,7 +2,7 @@
 
 #include "platform/devices/v4l2/v4l2_probe.h"
 #include "platform/devices/v4l2/v4l2_video_device.h"
-#include "platform/devices/virtual_camera_device.h"
+#include "platform/devices/virtual_camera_source.h"
 
 namespace vexmira::devices {
 
@@ -25,7 +25,7 @@ std::vector<DeviceEntry> V4l2DeviceSource::List(DeviceKind kind) {
       entry.virtualCamera = true;
       entry.openVideo = [](std::unique_ptr<VideoDevice>* device) -> HRESULT {
         if (device == nullptr) return E_POINTER;
-        *device = std::make_unique<VirtualCameraDevice>();
+        *device = std::make_unique<VirtualCameraSource>();
         return S_OK;
       };
     } else if (identity->Captures()) {

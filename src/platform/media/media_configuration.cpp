@@ -1,0 +1,60 @@
+#include "platform/media/media_configuration.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/devices/synthetic/synthetic_device_source.h"
+#include "platform/devices/v4l2/v4l2_device_source.h"
+#include "platform/devices/vcam/virtual_camera.h"
+#include "platform/devices/virtual_camera_entry_source.h"
+
+namespace {
+
+using namespace vexmira::devices;
+
+// Where the virtual camera's frames go, when that needs an entry of its own.
+std::optional<std::string> VirtualCameraEntryFor(const VirtualCameraConfig& config) {
+  switch (config.kind) {
+    case VirtualCameraConfig::Kind::Y4mStream: return "fifo:" + config.path;
+    case VirtualCameraConfig::Kind::RecordStream: return "records:" + config.path;
+    case VirtualCameraConfig::Kind::V4l2: return "v4l2:" + config.path;
+    default: return std::nullopt;  // none; or auto, where the loopback node is listed by its card
+  }
+}
+
+}  // namespace
+
+MediaEnvironment MediaEnvironmentFromConfiguration() {
+  std::vector<std::shared_ptr<DeviceSource>> sources;
+  bool realDevices = true;
+  if (const char* path = std::getenv(kSyntheticDevicesVariable); path != nullptr && path[0] != 0) {
+    SyntheticConfig config;
+    std::string error;
+    if (SUCCEEDED(LoadSyntheticConfigFile(path, &config, &error))) {
+      realDevices = config.realDevices;
+      sources.push_back(std::make_shared<SyntheticDeviceSource>(config));
+    } else {
+      std::fprintf(stderr, "vexmira: %s: %s\n", kSyntheticDevicesVariable, error.c_str());
+    }
+  }
+
+  MediaEnvironment environment;
+  const VirtualCameraConfigResult camera = VirtualCameraConfigFromEnvironment();
+  if (ComPtr<IKsObject> object = CreateVirtualCameraKsObjectFromEnvironment()) {
+    // One camera serves every graph of the process, as one driver would.
+    environment.makeVirtualCameraObject = [object](IUnknown** made) -> HRESULT {
+      if (made == nullptr) return E_POINTER;
+      *made = object.Get();
+      (*made)->AddRef();
+      return S_OK;
+    };
+    if (camera.config) {
+      if (auto where = VirtualCameraEntryFor(*camera.config)) {
+        sources.push_back(std::make_shared<VirtualCameraEntrySource>(*where));
+      }
+    }
+  }
+  if (realDevices) sources.push_back(std::make_shared<V4l2DeviceSource>(MakeLibV4l2Io()));
+  environment.devices = std::make_shared<DeviceCatalog>(std::move(sources));
+  return environment;
+}
