@@ -2,7 +2,9 @@
 // The sample grabber: a pass-through filter that hands each sample to an
 // application callback (ISampleGrabberCB) on the streaming thread, and can
 // keep a copy of the last one. SetMediaType restricts what it connects
-// with; GUID_NULL fields of that type match anything.
+// with; GUID_NULL fields of that type match anything. Video reaches it with
+// RGB rows bottom-up (a positive height): it refuses top-down RGB, so the
+// graph puts a converter in front of such a source.
 
 #include "platform/media/filter_interfaces.h"
 #include "platform/media/isample_grabber_cb.h"

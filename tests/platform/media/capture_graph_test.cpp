@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 #include "platform/devices/pixel_format.h"
 #include "platform/media/filters/video_renderer.h"
+#include "support/temp_dir.h"
 
 namespace vexmira::media::testing {
 namespace {
@@ -111,6 +112,57 @@ TEST_F(CaptureGraphTest, TheGraphHasTheNamesTheApplicationGave) {
     ComPtr<IBaseFilter> filter;
     EXPECT_EQ(g.graph->FindFilterByName(name, filter.ReleaseAndGetAddressOf()), S_OK) << Utf8FromWide(name);
   }
+  TearDownCameraGraph(g);
+}
+
+// A 24-bit bitmap file of `width` x `height` whose upper half is red and lower half blue.
+std::string TwoColourBitmap(int width, int height) {
+  const int stride = (width * 3 + 3) & ~3;
+  const int pixels = stride * height;
+  std::string file(54 + static_cast<std::size_t>(pixels), '\0');
+  auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<std::uint32_t>(file.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(width), 4);
+  put(22, static_cast<std::uint32_t>(height), 4);  // rows from the bottom
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, static_cast<std::uint32_t>(pixels), 4);
+  for (int row = 0; row < height; ++row) {
+    const bool bottomHalf = row < height / 2;
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = 54 + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x) * 3;
+      file[at] = static_cast<char>(bottomHalf ? 0xFF : 0x00);      // blue
+      file[at + 2] = static_cast<char>(bottomHalf ? 0x00 : 0xFF);  // red
+    }
+  }
+  return file;
+}
+
+TEST_F(CaptureGraphTest, ATopDownSourceReachesTheGrabberBottomUpWithItsPictureUpright) {
+  TempDir dir;
+  const std::string image = dir.Write("halves.bmp", TwoColourBitmap(16, 8));
+  UseDevices(R"({"video": [{"description": "TopDown", "formats": [{"subtype": "RGB24", "width": 16, "height": 8,
+      "fps": 100, "maxFps": 100, "topDown": true}], "frames": {"kind": "image", "image": ")" + image + R"("}}]})");
+  auto callback = ComPtr<RecordingCallback>::Adopt(new RecordingCallback);
+  CameraGraph g = BuildCameraGraph(FindDevice(u"TopDown"), 320, 240, callback.Get());
+  ASSERT_TRUE(SUCCEEDED(g.render));
+  EXPECT_EQ(g.connectedWidth, 16);
+  EXPECT_EQ(g.connectedHeight, 8);  // positive: rows bottom-up
+  ASSERT_EQ(g.control->Run(), S_OK);
+  ASSERT_TRUE(callback->WaitForCalls(1));
+  g.control->Stop();
+  const auto frame = callback->LastBuffer();
+  ASSERT_EQ(frame.size(), 16u * 3 * 8);
+  EXPECT_EQ(frame[0], 0xFF);                  // first stored row: the bottom, blue
+  EXPECT_EQ(frame[2], 0x00);
+  EXPECT_EQ(frame[frame.size() - 3], 0x00);   // last stored row: the top, red
+  EXPECT_EQ(frame[frame.size() - 1], 0xFF);
   TearDownCameraGraph(g);
 }
 

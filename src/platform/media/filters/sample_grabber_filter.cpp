@@ -104,9 +104,11 @@ HRESULT SampleGrabberFilter::SetCallback(ISampleGrabberCB* callback, LONG method
 HRESULT SampleGrabberFilter::CheckInputType(const MediaType& type) {
   std::lock_guard lock(m_settingsMutex);
   if (m_accepted && !type.Matches(m_accepted->Get())) return VFW_E_TYPE_NOT_ACCEPTED;
-  // Frames handed to the callback are whole pictures: the block must make sense.
-  if (type.Major() == MEDIATYPE_Video && type.FormatType() == FORMAT_VideoInfo && !VideoFormatOf(type.Get())) {
-    return VFW_E_TYPE_NOT_ACCEPTED;
+  if (type.Major() == MEDIATYPE_Video && type.FormatType() == FORMAT_VideoInfo) {
+    // Frames handed to the callback are whole pictures, and RGB ones have
+    // their rows bottom-up: a top-down source gets a converter in front.
+    const auto format = VideoFormatOf(type.Get());
+    if (!format || format->topDown) return VFW_E_TYPE_NOT_ACCEPTED;
   }
   return S_OK;
 }
