@@ -54,14 +54,14 @@ std::vector<Plane> PlanesOf(const VideoFormat& format, std::size_t bytesPerLine)
 }  // namespace
 
 V4l2FrameStream::V4l2FrameStream(const V4l2Handle& device, const VideoFormat& format, std::uint32_t bytesPerLine,
-                                 std::uint32_t frameBytes, bool useRead)
-    : m_device(device), m_format(format), m_bytesPerLine(bytesPerLine), m_frameBytes(frameBytes), m_useRead(useRead) {}
+                                 bool useRead)
+    : m_device(device), m_format(format), m_bytesPerLine(bytesPerLine), m_useRead(useRead) {}
 
 HRESULT V4l2FrameStream::Create(const V4l2Handle& device, const VideoFormat& format, std::uint32_t bytesPerLine,
                                 std::uint32_t frameBytes, bool useRead, std::unique_ptr<FrameStream>* stream) {
   if (stream == nullptr) return E_POINTER;
   stream->reset();
-  std::unique_ptr<V4l2FrameStream> created(new V4l2FrameStream(device, format, bytesPerLine, frameBytes, useRead));
+  std::unique_ptr<V4l2FrameStream> created(new V4l2FrameStream(device, format, bytesPerLine, useRead));
   created->m_wake = UniqueFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!created->m_wake.Valid()) return E_OUTOFMEMORY;
   if (useRead) {

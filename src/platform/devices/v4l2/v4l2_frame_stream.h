@@ -33,8 +33,7 @@ class V4l2FrameStream final : public FrameStream {
     std::size_t length = 0;
   };
 
-  V4l2FrameStream(const V4l2Handle& device, const VideoFormat& format, std::uint32_t bytesPerLine,
-                  std::uint32_t frameBytes, bool useRead);
+  V4l2FrameStream(const V4l2Handle& device, const VideoFormat& format, std::uint32_t bytesPerLine, bool useRead);
   HRESULT StartMapped();
   // Waits until the device has a frame; S_OK, kStreamInterrupted or a failure.
   HRESULT WaitReadable();
@@ -43,7 +42,6 @@ class V4l2FrameStream final : public FrameStream {
   const V4l2Handle& m_device;
   VideoFormat m_format;
   std::uint32_t m_bytesPerLine;
-  std::uint32_t m_frameBytes;
   bool m_useRead;
   bool m_streaming = false;
   UniqueFd m_wake;
