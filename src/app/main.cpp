@@ -7,7 +7,4 @@ namespace {
 CvexmiraApp theApp;
 }
 
-int main() {
-  theApp.InitInstance();
-  return 0;
-}
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -5,7 +5,7 @@
 #include "platform/base/module_path.h"
 #include "platform/com/com_init.h"
 
-CvexmiraApp::CvexmiraApp() { CoInitialize(nullptr); }
+CvexmiraApp::CvexmiraApp() : CWinApp(nullptr) { CoInitialize(nullptr); }
 
 CvexmiraApp::~CvexmiraApp() {
   m_instanceMutex.Close();
@@ -14,6 +14,11 @@ CvexmiraApp::~CvexmiraApp() {
 
 BOOL CvexmiraApp::InitInstance() {
   if (m_instanceMutex.TryAcquire(kInstanceMutexName)) return FALSE;
+
+  InitCommonControls();
+  CWinApp::InitInstance();
+  AfxEnableControlContainer();
+  SetRegistryKey("Local AppWizard-Generated Applications");
 
   std::array<char, 4096> modulePath{};
   GetModuleFileNameA(nullptr, modulePath.data(), 4095);

@@ -1,23 +1,25 @@
 #pragma once
 // The application object: COM for the main thread, the single-instance
 // guard, the executable's directory and the skin configuration. Exactly one
-// exists, with static storage duration (see main.cpp).
+// exists, with static storage duration (see main.cpp); the framework reaches it
+// through AfxGetApp().
 
 #include <string>
 
 #include "app/instance_mutex.h"
+#include "platform/framework/win_app.h"
 #include "skin/skin_config.h"
 
-class CvexmiraApp {
+class CvexmiraApp : public CWinApp {
  public:
   CvexmiraApp();
   CvexmiraApp(const CvexmiraApp&) = delete;
   CvexmiraApp& operator=(const CvexmiraApp&) = delete;
-  ~CvexmiraApp();
+  ~CvexmiraApp() override;
 
   // Start-up. Always FALSE: the program ends when this returns, either at once
   // (another copy runs) or after the main window has ended.
-  BOOL InitInstance();
+  BOOL InitInstance() override;
 
   std::string m_appDirectory;  // ends with '/' once InitInstance has set it
   CSkinConfig m_skinConfig;
