@@ -15,6 +15,8 @@ VideoFormat Rgb24BottomUp(int width, int height) {
   return out;
 }
 
+bool PackedYuv(PixelFormat format) { return format == PixelFormat::kYuy2 || format == PixelFormat::kUyvy; }
+
 }  // namespace
 
 bool FrameConverter::CanConvert(PixelFormat format) {
@@ -35,10 +37,17 @@ HRESULT FrameConverter::Create(const VideoFormat& input, std::unique_ptr<FrameCo
     if (!created->m_decoder || !created->m_decoded || !created->m_packet) return E_OUTOFMEMORY;
     created->m_decoder->thread_count = 1;
     if (avcodec_open2(created->m_decoder.get(), codec, nullptr) < 0) return E_FAIL;
+  } else if (PackedYuv(input.pixelFormat)) {
+    created->m_unpacker.reset(MakeScaler(input.width, input.height, AvPixelFormatOf(input.pixelFormat), input.width,
+                                         input.height, AV_PIX_FMT_YUV422P, SWS_POINT));
+    created->m_scaler.reset(MakeScaler(input.width, input.height, AV_PIX_FMT_YUV422P, input.width, input.height,
+                                       AV_PIX_FMT_BGR24, SWS_POINT));
+    if (!created->m_unpacker || !created->m_scaler) return E_FAIL;
+    const auto w = static_cast<std::size_t>(input.width);
+    created->m_planar.resize(w * input.height + 2 * ((w + 1) / 2) * input.height);
   } else {
-    created->m_scaler.reset(sws_getContext(input.width, input.height, AvPixelFormatOf(input.pixelFormat),
-                                           input.width, input.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr,
-                                           nullptr, nullptr));
+    created->m_scaler.reset(MakeScaler(input.width, input.height, AvPixelFormatOf(input.pixelFormat), input.width,
+                                       input.height, AV_PIX_FMT_BGR24, SWS_POINT));
     if (!created->m_scaler) return E_FAIL;
   }
   *converter = std::move(created);
@@ -57,6 +66,16 @@ HRESULT FrameConverter::ConvertRaw(std::span<const BYTE> input, std::span<BYTE> 
   // swscale reads through non-const pointers but never writes the source.
   MapPlanes(m_input, const_cast<BYTE*>(input.data()), &source);
   MapPlanes(Rgb24BottomUp(m_input.width, m_input.height), output.data(), &target);
+  if (m_unpacker) {
+    const int w = m_input.width;
+    const int chromaW = (w + 1) / 2;
+    BYTE* planes[4] = {m_planar.data(), m_planar.data() + static_cast<std::ptrdiff_t>(w) * m_input.height,
+                       m_planar.data() + static_cast<std::ptrdiff_t>(w + chromaW) * m_input.height, nullptr};
+    int strides[4] = {w, chromaW, chromaW, 0};
+    sws_scale(m_unpacker.get(), source.data.data(), source.stride.data(), 0, m_input.height, planes, strides);
+    sws_scale(m_scaler.get(), planes, strides, 0, m_input.height, target.data.data(), target.stride.data());
+    return S_OK;
+  }
   sws_scale(m_scaler.get(), source.data.data(), source.stride.data(), 0, m_input.height, target.data.data(),
             target.stride.data());
   return S_OK;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/base/result.h"
 #include "platform/devices/convert/ffmpeg_handles.h"
@@ -34,6 +35,10 @@ class FrameConverter {
 
   VideoFormat m_input;
   UniqueSwsContext m_scaler;
+  // Packed 4:2:2 goes through planar 4:2:2 first: two of the scaler's fast
+  // paths beat its one general path by far.
+  UniqueSwsContext m_unpacker;
+  std::vector<BYTE> m_planar;
   UniqueCodecContext m_decoder;
   UniqueAvFrame m_decoded;
   UniqueAvPacket m_packet;
