@@ -31,6 +31,9 @@ struct ISpecifyPropertyPages : IUnknown {
 inline constexpr IID IID_ISpecifyPropertyPages{0xb196b28b, 0xbab4, 0x101a, {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
 VEXMIRA_DECLARE_IID(ISpecifyPropertyPages, IID_ISpecifyPropertyPages);
 
+// Fills `pages` with a task-allocated list of the one page `page`.
+HRESULT HandOutPageList(const CLSID& page, CAUUID* pages);
+
 // One setting on a page, as a frame shows it: a slider over a range, a list
 // of choices, or a check box. Values are the device's own.
 struct PropertyPageControl {

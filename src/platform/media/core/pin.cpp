@@ -3,33 +3,16 @@
 #include "platform/media/core/filter_base.h"
 #include "platform/media/core/snapshot_enum.h"
 #include "platform/media/core/wide_text.h"
+#include "platform/media/graph/pin_walk.h"
 
 namespace vexmira::media {
 namespace {
 
 using MediaTypeEnum = SnapshotEnum<IEnumMediaTypes, AM_MEDIA_TYPE*, MediaType, HandOutType>;
 
-PIN_DIRECTION DirectionOf(IPin* pin) {
-  PIN_DIRECTION direction = PINDIR_INPUT;
-  pin->QueryDirection(&direction);
-  return direction;
-}
-
 // A type is "complete" when it names a major type, a subtype and a format.
 bool Complete(const AM_MEDIA_TYPE& type) {
   return type.majortype != GUID_NULL && type.subtype != GUID_NULL && type.formattype != GUID_NULL;
-}
-
-std::vector<MediaType> TypesOf(IPin* pin) {
-  std::vector<MediaType> types;
-  ComPtr<IEnumMediaTypes> enumerator;
-  if (FAILED(pin->EnumMediaTypes(enumerator.ReleaseAndGetAddressOf())) || !enumerator) return types;
-  AM_MEDIA_TYPE* type = nullptr;
-  while (enumerator->Next(1, &type, nullptr) == S_OK) {
-    types.emplace_back(*type);
-    DeleteMediaType(type);
-  }
-  return types;
 }
 
 }  // namespace

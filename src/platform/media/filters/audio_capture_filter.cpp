@@ -49,10 +49,7 @@ HRESULT AudioCapturePin::Get(REFGUID propertySet, DWORD id, void*, DWORD, void* 
 }
 
 HRESULT AudioCapturePin::QuerySupported(REFGUID propertySet, DWORD id, DWORD* support) {
-  if (propertySet != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (support != nullptr) *support = KSPROPERTY_SUPPORT_GET;
-  return S_OK;
+  return AnswerPinCategorySupport(propertySet, id, support);
 }
 
 AudioCaptureFilter::AudioCaptureFilter(std::unique_ptr<devices::AudioDevice> device)

@@ -133,10 +133,7 @@ HRESULT CapturePin::Get(REFGUID propertySet, DWORD id, void*, DWORD, void* data,
 }
 
 HRESULT CapturePin::QuerySupported(REFGUID propertySet, DWORD id, DWORD* support) {
-  if (propertySet != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (support != nullptr) *support = KSPROPERTY_SUPPORT_GET;
-  return S_OK;
+  return AnswerPinCategorySupport(propertySet, id, support);
 }
 
 }  // namespace vexmira::media

@@ -32,8 +32,6 @@ HRESULT ColorConverter::OnInputConnected(const MediaType& type) {
   return S_OK;
 }
 
-HRESULT ColorConverter::OnStop() { return S_OK; }
-
 HRESULT ColorConverter::ProcessSample(IMediaSample* sample) {
   if (!Output().IsConnected() || !m_converter) return S_OK;
   if (!m_output->Unshared()) {

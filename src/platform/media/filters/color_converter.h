@@ -22,7 +22,6 @@ class ColorConverter final : public TransformFilter {
   MediaType OutputTypeFor(const MediaType& input) override;
   HRESULT OnInputConnected(const MediaType& type) override;
   HRESULT ProcessSample(IMediaSample* sample) override;
-  HRESULT OnStop() override;
 
  private:
   std::unique_ptr<devices::FrameConverter> m_converter;  // streaming thread only, while running

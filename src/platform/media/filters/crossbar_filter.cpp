@@ -77,15 +77,7 @@ HRESULT CrossbarFilter::get_CrossbarPinInfo(BOOL isInput, LONG index, LONG* rela
 }
 
 HRESULT CrossbarFilter::GetPages(CAUUID* pages) {
-  if (pages == nullptr) return E_POINTER;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-  if (pages->pElems == nullptr) {
-    pages->cElems = 0;
-    return E_OUTOFMEMORY;
-  }
-  pages->pElems[0] = CLSID_VexmiraCrossbarPage;
-  pages->cElems = 1;
-  return S_OK;
+  return HandOutPageList(CLSID_VexmiraCrossbarPage, pages);
 }
 
 std::string CrossbarFilter::PinLabel(bool isInput, LONG index) const {

@@ -17,6 +17,13 @@ HRESULT AnswerPinCategory(const GUID& category, REFGUID propertySet, DWORD id, v
   return S_OK;
 }
 
+HRESULT AnswerPinCategorySupport(REFGUID propertySet, DWORD id, DWORD* support) {
+  if (propertySet != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
+  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
+  if (support != nullptr) *support = KSPROPERTY_SUPPORT_GET;
+  return S_OK;
+}
+
 TeeInputPin::TeeInputPin(SmartTee& owner) : InputPin(owner, u"Input"), m_owner(owner) {}
 
 HRESULT TeeInputPin::CheckMediaType(const MediaType&) { return S_OK; }
@@ -83,10 +90,7 @@ HRESULT TeeOutputPin::Get(REFGUID propertySet, DWORD id, void*, DWORD, void* dat
 }
 
 HRESULT TeeOutputPin::QuerySupported(REFGUID propertySet, DWORD id, DWORD* support) {
-  if (propertySet != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (support != nullptr) *support = KSPROPERTY_SUPPORT_GET;
-  return S_OK;
+  return AnswerPinCategorySupport(propertySet, id, support);
 }
 
 SmartTee::SmartTee()

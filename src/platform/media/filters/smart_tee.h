@@ -65,8 +65,10 @@ class SmartTee final : public FilterBase {
   TeeOutputPin m_preview;
 };
 
-// Answers the pin category property for a pin of `category`.
+// Answers the pin category property for a pin of `category`, and whether
+// the property is supported.
 HRESULT AnswerPinCategory(const GUID& category, REFGUID propertySet, DWORD id, void* data, DWORD dataLength,
                           DWORD* returned);
+HRESULT AnswerPinCategorySupport(REFGUID propertySet, DWORD id, DWORD* support);
 
 }  // namespace vexmira::media

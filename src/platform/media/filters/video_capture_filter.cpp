@@ -176,15 +176,7 @@ HRESULT VideoCaptureFilter::Get(LONG property, LONG* value, LONG* flags) {
 }
 
 HRESULT VideoCaptureFilter::GetPages(CAUUID* pages) {
-  if (pages == nullptr) return E_POINTER;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-  if (pages->pElems == nullptr) {
-    pages->cElems = 0;
-    return E_OUTOFMEMORY;
-  }
-  pages->pElems[0] = CLSID_VexmiraDeviceControlsPage;
-  pages->cElems = 1;
-  return S_OK;
+  return HandOutPageList(CLSID_VexmiraDeviceControlsPage, pages);
 }
 
 HRESULT VideoCaptureFilter::GetControls(std::vector<devices::DeviceControl>* controls) {

@@ -1,8 +1,21 @@
 #include "platform/com/class_registry.h"
+#include "platform/com/task_memory.h"
 #include "platform/media/core/wide_text.h"
 #include "platform/media/media_classes.h"
 #include "platform/media/pages/property_frame_service.h"
 #include "platform/media/property_pages.h"
+
+HRESULT HandOutPageList(const CLSID& page, CAUUID* pages) {
+  if (pages == nullptr) return E_POINTER;
+  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+  if (pages->pElems == nullptr) {
+    pages->cElems = 0;
+    return E_OUTOFMEMORY;
+  }
+  pages->pElems[0] = page;
+  pages->cElems = 1;
+  return S_OK;
+}
 
 HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, ULONG objectCount, IUnknown** objects,
                                ULONG pageCount, LPCLSID pageClsids, LCID locale, DWORD, LPVOID) {
