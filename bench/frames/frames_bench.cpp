@@ -64,17 +64,21 @@ std::vector<std::uint8_t> FrameOf(Content content, int width, int height) {
   return frame;
 }
 
+// Frames are adjusted in place; each is put back before the next unless
+// nothing changes it (restoring takes far longer than doing nothing).
 template <typename Adjust>
-void RunFrames(benchmark::State& state, Adjust&& adjust) {
+void RunFrames(benchmark::State& state, bool restore, Adjust&& adjust) {
   const auto width = static_cast<int>(state.range(0));
   const auto height = static_cast<int>(state.range(1));
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
   const std::vector<std::uint8_t> source = FrameOf(static_cast<Content>(state.range(3)), width, height);
   std::vector<std::uint8_t> frame = source;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::memcpy(frame.data(), source.data(), bytes);
-    state.ResumeTiming();
+    if (restore) {
+      state.PauseTiming();
+      std::memcpy(frame.data(), source.data(), bytes);
+      state.ResumeTiming();
+    }
     adjust(frame.data(), width, height);
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
@@ -87,7 +91,7 @@ void BM_Fast(benchmark::State& state) {
   const auto regime = static_cast<Regime>(state.range(2));
   // Update is not thread-safe against another Update; benchmarks run on one thread.
   const_cast<AdjustmentTables&>(FastTables()).Update(SettingsFor(regime), ImageShown(regime));
-  RunFrames(state, [](std::uint8_t* frame, int width, int height) {
+  RunFrames(state, regime != kNoAdjustment, [](std::uint8_t* frame, int width, int height) {
     FastTables().AdjustPixels(frame, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   });
 }
@@ -95,13 +99,13 @@ void BM_Fast(benchmark::State& state) {
 void BM_Reference(benchmark::State& state) {
   const auto regime = static_cast<Regime>(state.range(2));
   LiteralTables().Update(SettingsFor(regime), ImageShown(regime));
-  RunFrames(state, [](std::uint8_t* frame, int width, int height) {
+  RunFrames(state, regime != kNoAdjustment, [](std::uint8_t* frame, int width, int height) {
     reference::FrameWalker(width, height).Process(LiteralTables(), frame);
   });
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  RunFrames(state, [](std::uint8_t* frame, int width, int height) {
+  RunFrames(state, false, [](std::uint8_t* frame, int width, int height) {
     static std::vector<std::uint8_t> target;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     target.resize(bytes);
