@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "frames/sample_grabber_cb.h"
 #include "frames/support/random_bytes.h"
 #include "frames/support/reference_frame_path.h"
+#include "platform/devices/vcam/record_stream_reader.h"
 #include "platform/devices/vcam/virtual_camera.h"
 
 namespace {
@@ -28,34 +27,6 @@ class Window final : public FrameCallbackOwner {
   AdjustmentTables tables;
   ComPtr<IKsObject> camera;
 };
-
-struct Record {
-  std::string tag;
-  std::vector<std::uint8_t> payload;
-};
-
-std::vector<Record> ReadRecords(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<Record> records;
-  for (std::size_t at = 0; at + 8 <= bytes.size();) {
-    std::uint32_t size;
-    std::memcpy(&size, &bytes[at + 4], 4);
-    if (at + 8 + size > bytes.size()) break;
-    records.push_back({std::string(&bytes[at], &bytes[at] + 4),
-                       std::vector<std::uint8_t>(&bytes[at + 8], &bytes[at + 8] + size)});
-    at += 8 + size;
-  }
-  return records;
-}
-
-std::vector<std::uint8_t> Block(std::int32_t width, std::int32_t height, std::int32_t length) {
-  std::vector<std::uint8_t> block(12);
-  std::memcpy(&block[0], &width, 4);
-  std::memcpy(&block[4], &height, 4);
-  std::memcpy(&block[8], &length, 4);
-  return block;
-}
 
 TEST(VirtualCameraStream, CarriesTheFormatOncePerGraphThenEveryAdjustedFrame) {
   std::string directory = testing::TempDir() + "frames-XXXXXX";
@@ -90,16 +61,18 @@ TEST(VirtualCameraStream, CarriesTheFormatOncePerGraphThenEveryAdjustedFrame) {
   run(5, -4, 2);  // a second graph, top-down rows (left unadjusted)
   window.camera = nullptr;
 
-  const std::vector<Record> records = ReadRecords(path);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<StreamRecord> records =
+      ParseRecordStream({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
   ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[0].tag, "VXFM");
-  EXPECT_EQ(records[0].payload, Block(8, 6, 8 * 6 * 3));
+  EXPECT_EQ(records[0].payload, FormatBlockBytes(8, 6, 8 * 6 * 3));
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(records[1 + i].tag, "VXFR");
     EXPECT_EQ(records[1 + i].payload, expected[i]);
   }
   EXPECT_EQ(records[4].tag, "VXFM");
-  EXPECT_EQ(records[4].payload, Block(5, -4, 5 * 4 * 3));
+  EXPECT_EQ(records[4].payload, FormatBlockBytes(5, -4, 5 * 4 * 3));
   EXPECT_EQ(records[5].payload, expected[3]);
   EXPECT_EQ(records[6].payload, expected[4]);
   std::filesystem::remove_all(directory);

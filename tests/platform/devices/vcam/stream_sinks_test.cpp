@@ -11,39 +11,10 @@
 #include "platform/base/unique_fd.h"
 #include "platform/devices/vcam/record_stream_sink.h"
 #include "platform/devices/vcam/y4m_stream_sink.h"
+#include "record_stream_reader.h"
 #include "vcam_test_support.h"
 
 namespace {
-
-struct Record {
-  std::string tag;
-  std::vector<std::uint8_t> payload;
-};
-
-std::vector<Record> ParseRecords(const std::vector<std::uint8_t>& bytes) {
-  std::vector<Record> records;
-  std::size_t at = 0;
-  while (at + 8 <= bytes.size()) {
-    Record record{std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4), {}};
-    std::uint32_t size = 0;
-    for (int i = 0; i < 4; ++i) size |= std::uint32_t{bytes[at + 4 + static_cast<std::size_t>(i)]} << (8 * i);
-    at += 8;
-    if (at + size > bytes.size()) break;
-    record.payload.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
-    at += size;
-    records.push_back(std::move(record));
-  }
-  EXPECT_EQ(at, bytes.size()) << "trailing bytes";
-  return records;
-}
-
-std::vector<std::uint8_t> FormatPayload(std::int32_t width, std::int32_t height, std::int32_t length) {
-  std::vector<std::uint8_t> payload(12);
-  std::memcpy(payload.data(), &width, 4);
-  std::memcpy(payload.data() + 4, &height, 4);
-  std::memcpy(payload.data() + 8, &length, 4);
-  return payload;
-}
 
 CameraFrameFormat Format(std::int32_t width, std::int32_t height) {
   return *CameraFrameFormatFromBlock(width, height, width * std::abs(height) * 3);
@@ -75,21 +46,21 @@ TEST_F(StreamSinks, RecordsHoldEveryFormatAndFrameAsReceived) {
     std::vector<std::uint8_t> third = {1, 2, 3, 4, 5, 6};
     ASSERT_EQ(sink.WriteFrame(third.data(), third.size()), S_OK);
 
-    const std::vector<Record> records = ParseRecords(ReadWholeFile(path));
+    const std::vector<StreamRecord> records = ParseRecordStream(ReadWholeFile(path));
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].tag, "VXFM");
-    EXPECT_EQ(records[0].payload, FormatPayload(4, 2, 24));
+    EXPECT_EQ(records[0].payload, FormatBlockBytes(4, 2, 24));
     EXPECT_EQ(records[1].tag, "VXFR");
     EXPECT_EQ(records[1].payload, first);
     EXPECT_EQ(records[2].payload, second);
     EXPECT_EQ(records[3].tag, "VXFM");
-    EXPECT_EQ(records[3].payload, FormatPayload(2, -1, 6));
+    EXPECT_EQ(records[3].payload, FormatBlockBytes(2, -1, 6));
     EXPECT_EQ(records[4].payload, third);
   }
   // A new camera starts the file afresh.
   RecordStreamSink again(path);
   ASSERT_EQ(again.Configure(Format(1, 1)), S_OK);
-  EXPECT_EQ(ParseRecords(ReadWholeFile(path)).size(), 1u);
+  EXPECT_EQ(ParseRecordStream(ReadWholeFile(path)).size(), 1u);
 }
 
 TEST_F(StreamSinks, APipeGetsAFreshStreamForEveryReaderAndNoneWithoutOne) {
@@ -106,10 +77,10 @@ TEST_F(StreamSinks, APipeGetsAFreshStreamForEveryReaderAndNoneWithoutOne) {
     ASSERT_TRUE(in.Valid());
     frame[0] = static_cast<std::uint8_t>(reader);
     ASSERT_EQ(sink.WriteFrame(frame.data(), frame.size()), S_OK);
-    const std::vector<Record> records = ParseRecords(Drain(in.Get()));
+    const std::vector<StreamRecord> records = ParseRecordStream(Drain(in.Get()));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].tag, "VXFM");
-    EXPECT_EQ(records[0].payload, FormatPayload(2, 2, 12));
+    EXPECT_EQ(records[0].payload, FormatBlockBytes(2, 2, 12));
     EXPECT_EQ(records[1].payload, frame);
     in.Reset();
     // The reader has gone: the write fails quietly (no SIGPIPE) and the
