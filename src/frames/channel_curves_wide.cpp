@@ -1,5 +1,9 @@
 #include "frames/channel_curves_wide.h"
 
+#include "frames/pixel_stages.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
 #include <immintrin.h>
 
 namespace {
@@ -78,3 +82,13 @@ VEXMIRA_WIDE_TARGET void ApplyChannelCurvesWide(const CurveSet& curves, std::uin
     _mm512_mask_storeu_epi8(at, live, ApplyToBlock(blue, green, red, values, masks[block][0], masks[block][1]));
   }
 }
+
+#else  // no x86: the scalar loop does all the work
+
+bool WideChannelCurvesAvailable() { return false; }
+
+void ApplyChannelCurvesWide(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount) {
+  ApplyChannelCurvesScalar(curves, pixels, pixelCount);
+}
+
+#endif
