@@ -77,6 +77,17 @@ TEST_F(GraphEventsTest, StopWhenReadyCuesTheFirstFrameOfASourceThatCanSeek) {
   OAFilterState state = State_Running;
   EXPECT_EQ(g.control->GetState(0, &state), S_OK);
   EXPECT_EQ(state, State_Stopped);
+  // The cued frame stays the current one: running plays the clip from it, whole.
+  ComPtr<IMediaSeeking> seeking;
+  ASSERT_EQ(g.graph.As(&seeking), S_OK);
+  LONGLONG position = -1;
+  ASSERT_EQ(seeking->GetCurrentPosition(&position), S_OK);
+  EXPECT_EQ(position, 0);
+  ASSERT_EQ(g.control->Run(), S_OK);
+  LONG code = 0;
+  ASSERT_EQ(g.events->WaitForCompletion(5000, &code), S_OK);
+  EXPECT_EQ(callback->Calls(), 1 + 8);
+  g.control->Stop();
   TearDownCameraGraph(g);
 }
 

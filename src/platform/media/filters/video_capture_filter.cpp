@@ -294,7 +294,7 @@ void VideoCaptureFilter::StreamLoop(std::unique_ptr<devices::FrameStream> stream
     REFERENCE_TIME end = start + interval;
     sample->SetTime(&start, &end);
     sample->SetDiscontinuity(frame == m_startFrame);
-    m_position.store(++frame);
+    const std::int64_t index = frame++;
     // The thread follows what OnPause and OnRun asked for, not the filter's
     // state, which changes only after they return.
     bool running = false;
@@ -307,6 +307,8 @@ void VideoCaptureFilter::StreamLoop(std::unique_ptr<devices::FrameStream> stream
     if (!running) {
       if (!Finite()) continue;  // a live source shows nothing while paused
       if (!cued) {
+        // The cued frame is the current position until the graph runs on.
+        m_position.store(index);
         DeliverToPins(*sample);
         {
           std::lock_guard lock(m_streamMutex);
@@ -314,10 +316,12 @@ void VideoCaptureFilter::StreamLoop(std::unique_ptr<devices::FrameStream> stream
         }
         m_streamSignal.notify_all();
         if (!WaitWhilePaused()) break;
+        m_position.store(frame);
         continue;
       }
       if (!WaitWhilePaused()) break;
     }
+    m_position.store(frame);
     DeliverToPins(*sample);
   }
   if (endReached) DeliverEndOfStream();
