@@ -35,7 +35,8 @@ inline constexpr CLSID CLSID_VexmiraCrossbarPage{0x3f1d2a90, 0x6c4e, 0x4b8a, {0x
 inline constexpr CLSID CLSID_VexmiraPropertyFrame{0x3f1d2a90, 0x6c4e, 0x4b8a, {0x9d, 0x12, 0x7e, 0x05, 0xa1, 0xc3, 0x40, 0x06}};
 
 // What the media classes rely on from the rest of the platform. Every
-// member may be left empty; the class then works headless.
+// member may be left empty; the class then works headless. Each function
+// is called on the application's thread unless its comment says otherwise.
 struct MediaEnvironment {
   // The devices the system device enumerator lists. Empty: none.
   std::shared_ptr<vexmira::devices::DeviceCatalog> devices;
@@ -49,6 +50,8 @@ struct MediaEnvironment {
   std::shared_ptr<PropertyFramePresenter> propertyFramePresenter;
   // Makes the kernel-streaming object of the virtual camera "VexmiraBeta",
   // which its filter hands out as IKsObject. Empty: the filter has none.
+  // Called once per filter, on whichever thread first asks the filter for
+  // IKsObject (the frame path asks on the streaming thread).
   std::function<HRESULT(IUnknown** object)> makeVirtualCameraObject;
   // Opens a media file as a source filter for RenderFile. Empty: files can't be rendered.
   std::function<HRESULT(std::u16string_view path, IBaseFilter** source)> openMediaFile;
