@@ -1,7 +1,6 @@
 #include "platform/media/filters/crossbar_filter.h"
 
 #include "platform/base/text.h"
-#include "platform/com/task_memory.h"
 #include "platform/media/media_classes.h"
 
 namespace vexmira::media {

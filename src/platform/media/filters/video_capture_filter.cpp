@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/com/task_memory.h"
 #include "platform/media/ks/iks_object.h"
 #include "platform/media/media_classes.h"
 
