@@ -42,7 +42,7 @@ HDC MakeContext(Window& w, bool client, const PixelRegion* limit) {
   if (limit != nullptr) visible.Intersect(*limit);
   UniqueRegion handle = ToHandle(visible);
   SetSurfaceDCVisibleRegion(dc, handle.Get());
-  RECT inRoot = visible.Bounds();
+  RECT inRoot = visible.Extents();
   OffsetRect(&inRoot, origin.x, origin.y);
   Lent().push_back(LentContext{dc, root->handle, inRoot});
   return dc;
@@ -50,10 +50,10 @@ HDC MakeContext(Window& w, bool client, const PixelRegion* limit) {
 
 void ValidateDescendants(Window& w, const PixelRegion& area) {
   w.update.Subtract(area);
-  if (w.update.Empty()) w.eraseNeeded = false;
+  if (w.update.IsEmpty()) w.eraseNeeded = false;
 }
 
-bool NeedsPaint(const Window& w) { return !w.update.Empty() || w.frameNeeded; }
+bool NeedsPaint(const Window& w) { return !w.update.IsEmpty() || w.frameNeeded; }
 
 bool FindIn(Window& w, HWND& out) {
   if (!w.Visible()) return false;
@@ -125,13 +125,13 @@ void ResizeStore(Window& w) {
 
 void MarkDirty(Window& root, const RECT& area) {
   if (!root.store) return;
-  root.store->dirty.Unite(area);
+  root.store->dirty.Unite(PixelRegion(area));
 }
 
 void PresentDirty(Window& root) {
   if (!root.store || !root.store->pixels || root.store->presenterSurface == 0) return;
-  if (root.store->dirty.Empty()) return;
-  const RECT bounds = root.store->dirty.Bounds();
+  if (root.store->dirty.IsEmpty()) return;
+  const RECT bounds = root.store->dirty.Extents();
   root.store->dirty.Clear();
   const auto& s = *root.store->pixels;
   display::PixelView view{s.Pixels(), s.Width(), s.Height(), s.Width()};
@@ -157,7 +157,7 @@ void UpdateShapeOnPresenter(Window& root) {
 void InvalidateClientArea(Window& w, const PixelRegion& area, bool erase, bool allChildren) {
   PixelRegion part = area;
   part.Intersect(w.ClientRect());
-  if (!part.Empty() && ShownOnScreen(w)) {
+  if (!part.IsEmpty() && ShownOnScreen(w)) {
     w.update.Unite(part);
     if (erase) w.eraseNeeded = true;
   }
@@ -167,8 +167,8 @@ void InvalidateClientArea(Window& w, const PixelRegion& area, bool erase, bool a
     if (c == nullptr || !c->Visible()) continue;
     PixelRegion inChild = part;
     const RECT in = c->ClientInsets();
-    inChild.Offset(-(c->rect.left + in.left), -(c->rect.top + in.top));
-    if (!inChild.Empty()) {
+    inChild.Translate(-(c->rect.left + in.left), -(c->rect.top + in.top));
+    if (!inChild.IsEmpty()) {
       // The frame of a child is repainted with it.
       c->frameNeeded = c->frameNeeded || in.left != 0 || in.top != 0;
       InvalidateClientArea(*c, inChild, erase, allChildren);
@@ -293,8 +293,8 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
   Window* w = Own(window);
   if (w == nullptr) return FALSE;
-  if (rect != nullptr) *rect = w->update.Bounds();
-  return w->update.Empty() ? FALSE : TRUE;
+  if (rect != nullptr) *rect = w->update.Extents();
+  return w->update.IsEmpty() ? FALSE : TRUE;
 }
 
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
@@ -342,7 +342,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   HDC dc = MakeContext(*w, true, &area);
   if (dc == nullptr) return nullptr;
   paint->hdc = dc;
-  paint->rcPaint = area.Bounds();
+  paint->rcPaint = area.Extents();
   paint->fErase = erase ? TRUE : FALSE;
   if (erase) {
     const int saved = SaveDC(dc);

@@ -131,7 +131,7 @@ PixelRegion OwnArea(const Window& w) {
 // A child's pixels in its parent's client coordinates.
 PixelRegion AreaInParent(const Window& child) {
   PixelRegion area = OwnArea(child);
-  area.Offset(child.rect.left, child.rect.top);
+  area.Translate(child.rect.left, child.rect.top);
   return area;
 }
 
@@ -147,7 +147,7 @@ PixelRegion VisibleRegion(const Window& window, bool client, bool clipChildren) 
       const Window* c = Any(h);
       if (c == nullptr || !c->Visible()) continue;
       PixelRegion area = AreaInParent(*c);
-      area.Offset(in.left, in.top);
+      area.Translate(in.left, in.top);
       visible.Subtract(area);
     }
   }
@@ -163,7 +163,7 @@ PixelRegion VisibleRegion(const Window& window, bool client, bool clipChildren) 
     if (parent->hasShape) {
       PixelRegion shape = parent->shape;
       const RECT pin = parent->ClientInsets();
-      shape.Offset(-pin.left, -pin.top);
+      shape.Translate(-pin.left, -pin.top);
       parentClient.Intersect(shape);
     }
     if ((w->style & WS_CLIPSIBLINGS) != 0) {
@@ -174,14 +174,14 @@ PixelRegion VisibleRegion(const Window& window, bool client, bool clipChildren) 
         parentClient.Subtract(AreaInParent(*s));
       }
     }
-    parentClient.Offset(-offset.x, -offset.y);
+    parentClient.Translate(-offset.x, -offset.y);
     visible.Intersect(parentClient);
     const RECT pin = parent->ClientInsets();
     offset.x += pin.left;
     offset.y += pin.top;
     w = parent;
   }
-  if (client) visible.Offset(-in.left, -in.top);
+  if (client) visible.Translate(-in.left, -in.top);
   return visible;
 }
 

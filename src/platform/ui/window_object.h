@@ -11,8 +11,8 @@
 
 #include "platform/gfx/gdi_handles.h"
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/pixel_region.h"
 #include "platform/ui/message_queue.h"
-#include "platform/ui/pixel_region.h"
 #include "platform/ui/ui_handles.h"
 
 class Surface;
