@@ -335,8 +335,6 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (lParam) Repaint(combo);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d.font);
     case WM_GETDLGCODE:
       return d.dropped ? (DLGC_WANTALLKEYS | DLGC_WANTARROWS) : (DLGC_WANTARROWS | DLGC_WANTCHARS);
     case WM_LBUTTONDOWN:
@@ -378,19 +376,9 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
       Repaint(combo);
       NotifyParent(combo, CBN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      Repaint(combo);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(combo, &ps);
-      if (dc != nullptr) PaintFace(combo, dc);
-      EndPaint(combo, &ps);
-      return 0;
-    }
     default:
+      // WM_SETFONT is answered above: the list and the face's height follow the font.
+      if (auto answer = CommonControlMessage(combo, message, wParam, lParam, d.font, PaintFace)) return *answer;
       return DefWindowProcA(combo, message, wParam, lParam);
   }
 }

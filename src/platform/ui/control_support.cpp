@@ -89,4 +89,33 @@ LRESULT CopyOut(const std::string& text, char* buffer, size_t size) {
 
 void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
+LRESULT PaintControl(HWND control, ControlPainter paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(control, &ps);
+  if (dc != nullptr) paint(control, dc);
+  EndPaint(control, &ps);
+  return 0;
+}
+
+std::optional<LRESULT> CommonControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font,
+                                            ControlPainter paint) {
+  switch (message) {
+    case WM_SETFONT:
+      font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) Repaint(control);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font);
+    case WM_ENABLE:
+      Repaint(control);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return PaintControl(control, paint);
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace vexmira::ui

@@ -1,8 +1,9 @@
 #pragma once
 // What the built-in controls share: their private data, telling the parent,
-// asking it for colours, and fonts.
+// asking it for colours, fonts, and the messages most of them answer alike.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,17 @@ int CompareFolded(std::string_view a, std::string_view b);
 // Copies text to a caller's buffer with a terminating zero; returns the length copied.
 LRESULT CopyOut(const std::string& text, char* buffer, size_t size);
 void Repaint(HWND window);
+
+// Draws a control's face into `dc`. Called on the control's thread, between
+// BeginPaint and EndPaint.
+using ControlPainter = void (*)(HWND control, HDC dc);
+// Answers WM_PAINT: paints the invalid part of the control through `paint`.
+LRESULT PaintControl(HWND control, ControlPainter paint);
+// Answers the messages the text-showing controls treat alike: WM_SETFONT and
+// WM_GETFONT keep `font`, WM_ENABLE repaints, WM_ERASEBKGND leaves the whole
+// face to WM_PAINT, which `paint` draws. Nothing for any other message, which
+// the control then passes on.
+std::optional<LRESULT> CommonControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font,
+                                            ControlPainter paint);
 
 }  // namespace vexmira::ui

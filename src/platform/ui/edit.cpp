@@ -232,25 +232,8 @@ LRESULT EditProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint(w);
       NotifyParent(w, EN_KILLFOCUS);
       return 0;
-    case WM_SETFONT:
-      d.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) Repaint(w);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d.font);
-    case WM_ENABLE:
-      Repaint(w);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (dc != nullptr) Paint(w, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
     default:
+      if (auto answer = CommonControlMessage(w, message, wParam, lParam, d.font, Paint)) return *answer;
       return DefWindowProcA(w, message, wParam, lParam);
   }
 }

@@ -268,13 +268,8 @@ LRESULT ListBoxProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(list, &ps);
-      if (dc != nullptr) Paint(list, dc);
-      EndPaint(list, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(list, Paint);
     default:
       return DefWindowProcA(list, message, wParam, lParam);
   }

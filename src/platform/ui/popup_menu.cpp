@@ -375,13 +375,8 @@ LRESULT PopupMenuProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (dc != nullptr) PaintMenu(w, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, PaintMenu);
     case WM_MOUSEACTIVATE:
       return 3;  // MA_NOACTIVATE
     default:

@@ -369,13 +369,8 @@ LRESULT TrackBarProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Repaint(w);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (dc != nullptr) Paint(w, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, Paint);
     default:
       return DefWindowProcA(w, message, wParam, lParam);
   }
