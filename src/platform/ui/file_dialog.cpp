@@ -37,12 +37,12 @@ std::vector<std::string> Patterns(const OPENFILENAMEA& r) {
   while (*p != '\0') {
     const char* description = p;
     p += std::strlen(p) + 1;
-    const char* spec = p;
-    if (*spec == '\0') break;
+    const char* patternList = p;
+    if (*patternList == '\0') break;
     p += std::strlen(p) + 1;
     (void)description;
     if (index == std::max<DWORD>(1, r.nFilterIndex)) {
-      std::string all(spec);
+      std::string all(patternList);
       size_t start = 0;
       while (start <= all.size()) {
         const size_t end = all.find(';', start);

@@ -174,7 +174,7 @@ void Paint(HWND w, HDC dc) {
     HBRUSH brush = ParentBrush(w, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
     struct Item {
-      DWORD_PTR spec;
+      DWORD_PTR part;  // TBCD_*
       RECT rect;
       UINT state;
     };
@@ -185,15 +185,15 @@ void Paint(HWND w, HDC dc) {
     for (const Item& item : items) {
       LRESULT answer = CDRF_DODEFAULT;
       if (wanted & CDRF_NOTIFYITEMDRAW) {
-        answer = CustomDraw(w, cd, CDDS_ITEMPREPAINT, item.spec, item.rect, item.state);
+        answer = CustomDraw(w, cd, CDDS_ITEMPREPAINT, item.part, item.rect, item.state);
         if (!IsWindow(w)) return;
       }
       if ((answer & CDRF_SKIPDEFAULT) == 0) {
-        if (item.spec == TBCD_TICS) DrawTics(w, dc, d);
-        if (item.spec == TBCD_CHANNEL) DrawChannel(dc, item.rect);
-        if (item.spec == TBCD_THUMB) DrawThumb(dc, item.rect, d.dragging);
+        if (item.part == TBCD_TICS) DrawTics(w, dc, d);
+        if (item.part == TBCD_CHANNEL) DrawChannel(dc, item.rect);
+        if (item.part == TBCD_THUMB) DrawThumb(dc, item.rect, d.dragging);
       }
-      if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(w, cd, CDDS_ITEMPOSTPAINT, item.spec, item.rect, item.state);
+      if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(w, cd, CDDS_ITEMPOSTPAINT, item.part, item.rect, item.state);
     }
   }
   if (wanted & CDRF_NOTIFYPOSTPAINT) CustomDraw(w, cd, CDDS_POSTPAINT, 0, client, 0);

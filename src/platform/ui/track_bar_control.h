@@ -53,7 +53,7 @@ inline constexpr WORD TB_TOP = 6;
 inline constexpr WORD TB_BOTTOM = 7;
 inline constexpr WORD TB_ENDTRACK = 8;
 
-// Item specs of the custom-draw items.
+// The parts of a track bar its custom-draw notifications name (in dwItemSpec).
 inline constexpr DWORD_PTR TBCD_TICS = 0x0001;
 inline constexpr DWORD_PTR TBCD_THUMB = 0x0002;
 inline constexpr DWORD_PTR TBCD_CHANNEL = 0x0003;
