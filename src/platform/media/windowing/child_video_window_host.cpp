@@ -104,6 +104,7 @@ HRESULT ChildVideoWindowHost::Apply(const VideoWindowState& state, VideoWindowCh
     window = nullptr;
   }
   if (window != nullptr) return ApplyTo(window, state, change);
+  if (change == VideoWindowChange::kCursor) return E_NOTIMPL;
   const bool needed = state.owner != 0 || state.visible || state.fullScreen;
   return needed ? CreateFor(state) : S_OK;
 }
@@ -115,7 +116,6 @@ HRESULT ChildVideoWindowHost::CreateFor(const VideoWindowState& state) {
   context->repaintPending = m_repaintPending;
   context->messageDrain = WindowFromOa(state.messageDrain);
   context->background = static_cast<COLORREF>(state.borderColor);
-  context->cursorHidden = state.cursorHidden;
   const std::string caption = Utf8FromWide(state.caption);
   HWND window = CreateVideoWindow(placement.exStyle, placement.style, caption.c_str(), placement.rect.left,
                                   placement.rect.top, placement.rect.right - placement.rect.left,
@@ -173,8 +173,7 @@ HRESULT ChildVideoWindowHost::ApplyTo(HWND window, const VideoWindowState& state
       InvalidateRect(window, nullptr, FALSE);
       return S_OK;
     case VideoWindowChange::kCursor:
-      context->cursorHidden = state.cursorHidden;
-      return S_OK;
+      return E_NOTIMPL;  // the window layer has no pointer shapes to hide
     case VideoWindowChange::kAutoShow:
     case VideoWindowChange::kOwner:
     case VideoWindowChange::kFullScreen:

@@ -49,6 +49,7 @@ void PaintVideo(HWND window, VideoWindowContext& context) {
 LRESULT VideoWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* slot = static_cast<std::unique_ptr<VideoWindowContext>*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    if (slot == nullptr || *slot == nullptr) return FALSE;  // only CreateVideoWindow makes these windows
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(slot->release()));
     return DefWindowProcA(window, message, wParam, lParam);
   }

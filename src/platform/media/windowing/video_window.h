@@ -30,7 +30,6 @@ struct VideoWindowContext {
   std::shared_ptr<std::atomic<bool>> repaintPending;
   HWND messageDrain = nullptr;
   COLORREF background = 0;  // shown while there is no frame
-  bool cursorHidden = false;
   VideoFrame frame;  // the frame last painted, kept to reuse its buffer
 };
 

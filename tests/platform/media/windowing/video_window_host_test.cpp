@@ -123,6 +123,29 @@ TEST_F(VideoWindowHostTest, WithoutAnOwnerTheWindowIsTopLevelOnlyOnceShown) {
   EXPECT_EQ(FindWindowA(windowing::kVideoWindowClass, nullptr), nullptr);
 }
 
+TEST_F(VideoWindowHostTest, FullScreenCoversTheScreenAndReturnsToTheOwner) {
+  HWND owner = MakeOwner(10, 10, 200, 200);
+  ASSERT_EQ(Change(VideoWindowChange::kStyle, [](VideoWindowState& s) { s.style = WS_CHILD; }), S_OK);
+  ASSERT_EQ(Own(owner), S_OK);
+  ASSERT_EQ(Change(VideoWindowChange::kVisible, [](VideoWindowState& s) { s.visible = true; }), S_OK);
+  ASSERT_EQ(Change(VideoWindowChange::kFullScreen, [](VideoWindowState& s) { s.fullScreen = true; }), S_OK);
+  EXPECT_EQ(VideoChildOf(owner), nullptr);
+  HWND full = FindWindowA(windowing::kVideoWindowClass, nullptr);
+  ASSERT_NE(full, nullptr);
+  RECT rect{};
+  GetWindowRect(full, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_TRUE(IsWindowVisible(full));
+  ASSERT_EQ(Change(VideoWindowChange::kFullScreen, [](VideoWindowState& s) { s.fullScreen = false; }), S_OK);
+  EXPECT_FALSE(IsWindow(full));
+  EXPECT_NE(VideoChildOf(owner), nullptr);
+  // Hiding the pointer is not available and says so.
+  EXPECT_EQ(Change(VideoWindowChange::kCursor, [](VideoWindowState& s) { s.cursorHidden = true; }), E_NOTIMPL);
+}
+
 TEST_F(VideoWindowHostTest, TheWindowShowsTheBorderColourUntilAFrameComesThenTheFrame) {
   HWND owner = MakeOwner(0, 0, 100, 100);
   ASSERT_EQ(Change(VideoWindowChange::kBorderColor, [](VideoWindowState& s) { s.borderColor = 0x00FF00; }), S_OK);
