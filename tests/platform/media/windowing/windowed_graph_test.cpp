@@ -97,6 +97,9 @@ TEST_F(WindowedGraphTest, TheFramesOfASolidCameraFillTheVideoWindowInTheOwner) {
   EXPECT_EQ(rect.right - rect.left, 160);
   EXPECT_EQ(rect.bottom - rect.top, 120);
 
+  // Painted before any frame: the border colour, black.
+  EXPECT_TRUE(PumpUntil([&] { return ui::WindowPixel(owner, 90, 80) == 0; }));
+
   ASSERT_EQ(g.control->Run(), S_OK);
   ASSERT_TRUE(callback->WaitForCalls(2));
   constexpr COLORREF kSolid = 0xCC6633;
