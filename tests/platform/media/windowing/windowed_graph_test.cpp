@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "platform/media/windowing/child_video_window_host.h"
 #include "platform/media/windowing/video_window.h"
+#include "platform/media/windowing/window_handle.h"
 #include "windowing_fixture.h"
 
 namespace vexmira::media::testing {
@@ -193,6 +195,23 @@ TEST_P(TeardownOrderTest, StoppingAndDestroyingReleasesTheWindowAndTheGraph) {
   // The callback is held by nobody else once the graph is gone.
   EXPECT_EQ(callback->AddRef(), 2u);
   EXPECT_EQ(callback->Release(), 1u);
+}
+
+// A renderer may be released last on another thread: its window is only
+// destroyed by the thread that owns it, when that thread reads its messages.
+TEST_F(WindowedGraphTest, AHostReleasedOnAnotherThreadAsksItsWindowToGo) {
+  HWND owner = MakeOwner(0, 0, 100, 100);
+  auto frames = std::make_shared<VideoFrameStore>();
+  auto host = windowing::MakeChildVideoWindowHost(frames);
+  VideoWindowState state;
+  state.owner = windowing::OaFromWindow(owner);
+  ASSERT_EQ(host->Apply(state, VideoWindowChange::kOwner), S_OK);
+  HWND video = VideoWindowOf(owner);
+  ASSERT_NE(video, nullptr);
+  std::thread([&host] { host.reset(); }).join();
+  EXPECT_TRUE(IsWindow(video));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(video); }));
+  EXPECT_TRUE(IsWindow(owner));
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, TeardownOrderTest, ::testing::Values(true, false),
