@@ -87,6 +87,7 @@ HWND ChildVideoWindowHost::LiveWindow() {
 }
 
 HRESULT ChildVideoWindowHost::Apply(const VideoWindowState& state, VideoWindowChange change) {
+  if (change == VideoWindowChange::kCursor) return E_NOTIMPL;  // the window layer has no pointer shapes to hide
   if (change == VideoWindowChange::kOwner && state.owner != 0 && !IsWindow(WindowFromOa(state.owner))) {
     return E_INVALIDARG;
   }
@@ -104,7 +105,6 @@ HRESULT ChildVideoWindowHost::Apply(const VideoWindowState& state, VideoWindowCh
     window = nullptr;
   }
   if (window != nullptr) return ApplyTo(window, state, change);
-  if (change == VideoWindowChange::kCursor) return E_NOTIMPL;
   const bool needed = state.owner != 0 || state.visible || state.fullScreen;
   return needed ? CreateFor(state) : S_OK;
 }
@@ -173,7 +173,6 @@ HRESULT ChildVideoWindowHost::ApplyTo(HWND window, const VideoWindowState& state
       InvalidateRect(window, nullptr, FALSE);
       return S_OK;
     case VideoWindowChange::kCursor:
-      return E_NOTIMPL;  // the window layer has no pointer shapes to hide
     case VideoWindowChange::kAutoShow:
     case VideoWindowChange::kOwner:
     case VideoWindowChange::kFullScreen:

@@ -1,6 +1,7 @@
 #include "platform/media/windowing/video_window.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "platform/gfx/gdi.h"
 #include "platform/ui/message_functions.h"

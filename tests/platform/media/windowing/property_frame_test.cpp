@@ -10,7 +10,9 @@
 #include "platform/media/video_proc_amp.h"
 #include "platform/media/windowing/dialog_property_frame_presenter.h"
 #include "platform/media/windowing/property_frame_dialog.h"
+#include "platform/com/ref_counted.h"
 #include "platform/ui/button_control.h"
+#include "platform/ui/combo_box_control.h"
 #include "platform/ui/dialog_functions.h"
 #include "platform/ui/track_bar_control.h"
 #include "platform/ui/virtual_keys.h"
@@ -144,6 +146,68 @@ TEST_F(PropertyFrameTest, ARefusedChangePutsTheSliderBackAndCancelAnswersFalse) 
   EXPECT_EQ(Present(filter, owner), S_FALSE);
   EXPECT_EQ(position, 50);
   EXPECT_EQ(Brightness(filter), 50);
+}
+
+// A page with one control of each kind that records what it is told.
+class RecordingPage final : public RefCounted<IControlPage> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return QueryInterfaceOf<IControlPage, IUnknown>(this, iid, object);
+  }
+  HRESULT SetObjects(ULONG, IUnknown**) override { return S_OK; }
+  HRESULT GetContent(PropertyPageContent* content) override {
+    content->title = "Settings";
+    PropertyPageControl list;
+    list.id = 7;
+    list.label = "Power line";
+    list.kind = PropertyPageControl::Kind::kList;
+    list.value = m_frequency;
+    list.choices = {{0, "Off"}, {50, "50 Hz"}, {60, "60 Hz"}};
+    PropertyPageControl check;
+    check.id = 8;
+    check.label = "Auto exposure";
+    check.kind = PropertyPageControl::Kind::kCheck;
+    check.maximum = 1;
+    check.value = m_auto;
+    content->controls = {list, check};
+    return S_OK;
+  }
+  HRESULT SetControl(ULONG id, LONG value) override {
+    changes.emplace_back(id, value);
+    if (id == 7) m_frequency = value;
+    if (id == 8) m_auto = value;
+    return S_OK;
+  }
+
+  std::vector<std::pair<ULONG, LONG>> changes;
+
+ private:
+  LONG m_frequency = 50;
+  LONG m_auto = 1;
+};
+
+TEST_F(PropertyFrameTest, ListsAndCheckBoxesPassTheirChoicesToThePage) {
+  HWND owner = MakeOwner(0, 0, 300, 200);
+  auto page = ComPtr<RecordingPage>::Adopt(new RecordingPage);
+  LRESULT shownChoice = -1;
+  UINT shownCheck = 0;
+  WhileOpen(owner, [&](HWND frame) {
+    ASSERT_NE(frame, nullptr);
+    HWND list = GetDlgItem(frame, kFirstFrameControlId);
+    shownChoice = SendMessageA(list, CB_GETCURSEL, 0, 0);
+    shownCheck = IsDlgButtonChecked(frame, kFirstFrameControlId + 1);
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(GetDlgItem(frame, kFirstFrameControlId + 1), BM_CLICK, 0, 0);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+  });
+  PropertyFrameRequest request;
+  request.owner = owner;
+  request.caption = u"Camera";
+  request.pages.emplace_back(page.Get());
+  EXPECT_EQ(windowing::MakeDialogPropertyFramePresenter()->Present(request), S_FALSE);
+  EXPECT_EQ(shownChoice, 1);  // "50 Hz"
+  EXPECT_EQ(shownCheck, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(page->changes, (std::vector<std::pair<ULONG, LONG>>{{7, 60}, {8, 0}}));
 }
 
 struct ScriptCase {
