@@ -9,7 +9,8 @@ class GraphEventPoster {
  public:
   virtual ~GraphEventPoster() = default;
   // Called once for each queued event, on the thread that queued it (often
-  // a streaming thread) and with no lock of the graph held. Must only post
-  // (never send, never wait for the window's thread) and return.
+  // a streaming thread), while the graph's event queue is locked so that the
+  // window always finds the event it is told of. Must only post (never send,
+  // never call back into the graph, never wait for the window's thread) and return.
   virtual void Post(OAHWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };

@@ -34,23 +34,20 @@ void GraphEvents::Notify(LONG code, LONG_PTR param1, LONG_PTR param2) {
 }
 
 void GraphEvents::Queue(const Event& event) {
-  OAHWND window = 0;
-  LONG message = 0;
-  LONG_PTR instance = 0;
-  bool post = false;
   {
+    // The notification goes out while the event is queued under the lock: a
+    // window woken by it always finds the event, and a thread waiting for the
+    // event never sees it before the window has been told.
     std::lock_guard lock(m_mutex);
     m_queue.push_back(event);
     if (event.code == EC_COMPLETE || event.code == EC_ERRORABORT || event.code == EC_USERABORT) {
       m_completionCodes.push_back(event.code);
     }
-    window = m_window;
-    message = m_message;
-    instance = m_instance;
-    post = m_poster && window != 0 && (m_flags & AM_MEDIAEVENT_NONOTIFY) == 0;
+    if (m_poster && m_window != 0 && (m_flags & AM_MEDIAEVENT_NONOTIFY) == 0) {
+      m_poster->Post(m_window, static_cast<UINT>(m_message), 0, m_instance);
+    }
   }
   m_arrived.notify_all();
-  if (post) m_poster->Post(window, static_cast<UINT>(message), 0, instance);
 }
 
 HRESULT GraphEvents::Get(LONG* code, LONG_PTR* param1, LONG_PTR* param2, LONG milliseconds) {
