@@ -114,8 +114,8 @@ bool FitsFixedPoint(double origin, double scale, int count) {
 // The same sampling by hand, for scales and offsets beyond pixman's range.
 void SampleNearestByHand(const Surface& source, const RECT& area, double originX, double scaleX, double originY,
                          double scaleY, std::uint32_t* out, int width, int height) {
-  constexpr double kTie = 1.0 / 65536;  // as pixman: a centre on an edge takes the lower pixel
-  auto index = [kTie](double origin, double scale, int i, LONG low, LONG high) {
+  static constexpr double kTie = 1.0 / 65536;  // as pixman: a centre on an edge takes the lower pixel
+  auto index = [](double origin, double scale, int i, LONG low, LONG high) {
     const double at = std::floor(origin + (i + 0.5) * scale - kTie);
     return static_cast<int>(std::clamp<double>(at, low, high - 1));
   };
