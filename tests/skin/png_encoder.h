@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct PngSpec {
+struct PngLayout {
   int width = 1;
   int height = 1;
   int bitDepth = 8;
@@ -20,4 +20,4 @@ struct PngSpec {
 };
 
 // The encoded file, or an empty string when libpng refused the description.
-std::string EncodePng(const PngSpec& spec);
+std::string EncodePng(const PngLayout& layout);

@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct DecodeCase {
   const char* name;
-  PngSpec spec;
+  PngLayout layout;
   Bytes pixels;  // blue, green, red, alpha per pixel, top row first
 };
 
@@ -27,53 +27,53 @@ class PngDecode : public testing::TestWithParam<DecodeCase> {};
 TEST_P(PngDecode, GivesBlueGreenRedAlphaRowsFromTheTop) {
   const DecodeCase& c = GetParam();
   TempDir dir;
-  const std::string encoded = EncodePng(c.spec);
+  const std::string encoded = EncodePng(c.layout);
   ASSERT_FALSE(encoded.empty());
   const std::string path = dir.Write("image.png", encoded);
   PngImage image;
   ASSERT_TRUE(image.Load(path));
   EXPECT_TRUE(image.IsLoaded());
-  ASSERT_EQ(image.GetWidth(), c.spec.width);
-  ASSERT_EQ(image.GetHeight(), c.spec.height);
+  ASSERT_EQ(image.GetWidth(), c.layout.width);
+  ASSERT_EQ(image.GetHeight(), c.layout.height);
   const Bytes pixels(image.GetPixels(), image.GetPixels() + c.pixels.size());
   EXPECT_EQ(pixels, c.pixels);
 }
 
-PngSpec Spec(int width, int height, int bitDepth, int colourType, std::vector<std::vector<png_byte>> rows) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitDepth = bitDepth;
-  spec.colourType = colourType;
-  spec.rows = std::move(rows);
-  return spec;
+PngLayout Layout(int width, int height, int bitDepth, int colourType, std::vector<std::vector<png_byte>> rows) {
+  PngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitDepth = bitDepth;
+  layout.colourType = colourType;
+  layout.rows = std::move(rows);
+  return layout;
 }
 
-PngSpec Palette(bool withTransparency) {
-  PngSpec spec = Spec(3, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 2}});
-  spec.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
-  if (withTransparency) spec.paletteAlpha = {255, 0, 128};
-  return spec;
+PngLayout Palette(bool withTransparency) {
+  PngLayout layout = Layout(3, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 2}});
+  layout.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+  if (withTransparency) layout.paletteAlpha = {255, 0, 128};
+  return layout;
 }
 
-PngSpec GreyWithTransparentValue() {
-  PngSpec spec = Spec(2, 1, 8, PNG_COLOR_TYPE_GRAY, {{9, 100}});
+PngLayout GreyWithTransparentValue() {
+  PngLayout layout = Layout(2, 1, 8, PNG_COLOR_TYPE_GRAY, {{9, 100}});
   png_color_16 transparent{};
   transparent.gray = 9;
-  spec.transparentColour = transparent;
-  return spec;
+  layout.transparentColour = transparent;
+  return layout;
 }
 
-PngSpec Interlaced() {
+PngLayout Interlaced() {
   std::vector<std::vector<png_byte>> rows;
   for (int y = 0; y < 3; ++y) {
     std::vector<png_byte> row;
     for (int x = 0; x < 3; ++x) row.insert(row.end(), {static_cast<png_byte>(x * 10 + y), 0, static_cast<png_byte>(y)});
     rows.push_back(row);
   }
-  PngSpec spec = Spec(3, 3, 8, PNG_COLOR_TYPE_RGB, rows);
-  spec.interlaced = true;
-  return spec;
+  PngLayout layout = Layout(3, 3, 8, PNG_COLOR_TYPE_RGB, rows);
+  layout.interlaced = true;
+  return layout;
 }
 
 Bytes InterlacedPixels() {
@@ -86,28 +86,28 @@ Bytes InterlacedPixels() {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PngDecode,
     testing::Values(
-        DecodeCase{"RgbByteOrder", Spec(2, 1, 8, PNG_COLOR_TYPE_RGB, {{10, 20, 30, 40, 50, 60}}),
+        DecodeCase{"RgbByteOrder", Layout(2, 1, 8, PNG_COLOR_TYPE_RGB, {{10, 20, 30, 40, 50, 60}}),
                    {30, 20, 10, 0, 60, 50, 40, 0}},
-        DecodeCase{"RowsFromTheTop", Spec(1, 2, 8, PNG_COLOR_TYPE_GRAY, {{11}, {22}}), {11, 11, 11, 0, 22, 22, 22, 0}},
+        DecodeCase{"RowsFromTheTop", Layout(1, 2, 8, PNG_COLOR_TYPE_GRAY, {{11}, {22}}), {11, 11, 11, 0, 22, 22, 22, 0}},
         DecodeCase{"PaletteWithoutTransparencyIsRgb", Palette(false),
                    {30, 20, 10, 0, 60, 50, 40, 0, 90, 80, 70, 0}},
         DecodeCase{"PaletteWithTransparencyIsRgbWithAlpha", Palette(true),
                    {30, 20, 10, 255, 60, 50, 40, 0, 90, 80, 70, 128}},
-        DecodeCase{"OneBitGreyBecomesEightBit", Spec(3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0b10100000}}),
+        DecodeCase{"OneBitGreyBecomesEightBit", Layout(3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0b10100000}}),
                    {255, 255, 255, 0, 0, 0, 0, 0, 255, 255, 255, 0}},
-        DecodeCase{"GreyWithAlpha", Spec(1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{7, 200}}), {7, 7, 7, 200}},
-        DecodeCase{"RgbWithAlpha", Spec(1, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{1, 2, 3, 4}}), {3, 2, 1, 4}},
+        DecodeCase{"GreyWithAlpha", Layout(1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{7, 200}}), {7, 7, 7, 200}},
+        DecodeCase{"RgbWithAlpha", Layout(1, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{1, 2, 3, 4}}), {3, 2, 1, 4}},
         DecodeCase{"GreyTransparencyBecomesAlpha", GreyWithTransparentValue(), {9, 9, 9, 0, 100, 100, 100, 255}},
         DecodeCase{"SixteenBitSamplesKeepTheirHighByte",
-                   Spec(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00}}), {0xFF, 0xAB, 0x12, 0}},
-        DecodeCase{"SixteenBitGreyWithAlpha", Spec(1, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {{0x80, 0x01, 0x40, 0xFF}}),
+                   Layout(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00}}), {0xFF, 0xAB, 0x12, 0}},
+        DecodeCase{"SixteenBitGreyWithAlpha", Layout(1, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {{0x80, 0x01, 0x40, 0xFF}}),
                    {0x80, 0x80, 0x80, 0x40}},
         DecodeCase{"Interlaced", Interlaced(), InterlacedPixels()}),
     [](const testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
 // --- bad files ------------------------------------------------------------------
 
-std::string SmallPng() { return EncodePng(Spec(2, 2, 8, PNG_COLOR_TYPE_RGB, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}})); }
+std::string SmallPng() { return EncodePng(Layout(2, 2, 8, PNG_COLOR_TYPE_RGB, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}})); }
 
 TEST(PngFailure, AFiveByteFileIsNotAPng) {
   TempDir dir;

@@ -13,20 +13,20 @@
 namespace {
 
 std::string TwoPixelPng() {
-  PngSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.rows = {{10, 20, 30, 40, 50, 60}};
-  return EncodePng(spec);
+  PngLayout layout;
+  layout.width = 2;
+  layout.height = 1;
+  layout.rows = {{10, 20, 30, 40, 50, 60}};
+  return EncodePng(layout);
 }
 
 // A 2 x 1 bitmap file with the same two pixels.
 std::string TwoPixelBmp() {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.rows = {{30, 20, 10, 60, 50, 40}};
-  const std::vector<std::uint8_t> bytes = BuildBmp(spec);
+  BmpLayout layout;
+  layout.width = 2;
+  layout.height = 1;
+  layout.rows = {{30, 20, 10, 60, 50, 40}};
+  const std::vector<std::uint8_t> bytes = BuildBmp(layout);
   return std::string(bytes.begin(), bytes.end());
 }
 

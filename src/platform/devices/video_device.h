@@ -39,7 +39,7 @@ enum class PinCategory { kCapture, kPreview };
 enum class StreamKind { kVideo, kInterleaved, kStream };
 
 // An output pin the device's capture filter shows.
-struct PinSpec {
+struct PinLayout {
   PinCategory category = PinCategory::kCapture;
   StreamKind kind = StreamKind::kVideo;
   std::string name;
@@ -49,7 +49,7 @@ class VideoDevice {
  public:
   virtual ~VideoDevice() = default;
 
-  virtual std::vector<PinSpec> Pins() const = 0;
+  virtual std::vector<PinLayout> Pins() const = 0;
   virtual std::vector<VideoCapability> Capabilities() const = 0;
 
   // The format the next Acquire takes; starts as the device's default.

@@ -10,7 +10,7 @@ namespace vexmira::devices {
 
 class VirtualCameraSource final : public VideoDevice {
  public:
-  std::vector<PinSpec> Pins() const override { return {}; }
+  std::vector<PinLayout> Pins() const override { return {}; }
   std::vector<VideoCapability> Capabilities() const override { return {}; }
   VideoFormat Format() const override { return VideoFormat{}; }
   HRESULT SetFormat(const VideoFormat&) override { return E_INVALIDARG; }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 1;
   int height = 1;
   bool topDown = false;
@@ -28,37 +28,37 @@ inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   Put16(out, value >> 16);
 }
 
-inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec, bool withFileHeader = true) {
+inline std::vector<std::uint8_t> BuildBmp(const BmpLayout& layout, bool withFileHeader = true) {
   std::vector<std::uint8_t> info;
-  Put32(info, spec.headerSize);
-  if (spec.headerSize == 12) {
-    Put16(info, static_cast<std::uint32_t>(spec.width));
-    Put16(info, static_cast<std::uint32_t>(spec.height));
+  Put32(info, layout.headerSize);
+  if (layout.headerSize == 12) {
+    Put16(info, static_cast<std::uint32_t>(layout.width));
+    Put16(info, static_cast<std::uint32_t>(layout.height));
     Put16(info, 1);
-    Put16(info, static_cast<std::uint32_t>(spec.bitCount));
+    Put16(info, static_cast<std::uint32_t>(layout.bitCount));
   } else {
-    Put32(info, static_cast<std::uint32_t>(spec.width));
-    Put32(info, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+    Put32(info, static_cast<std::uint32_t>(layout.width));
+    Put32(info, static_cast<std::uint32_t>(layout.topDown ? -layout.height : layout.height));
     Put16(info, 1);
-    Put16(info, static_cast<std::uint32_t>(spec.bitCount));
-    Put32(info, spec.compression);
+    Put16(info, static_cast<std::uint32_t>(layout.bitCount));
+    Put32(info, layout.compression);
     Put32(info, 0);
     Put32(info, 2835);
     Put32(info, 2835);
-    Put32(info, static_cast<std::uint32_t>(spec.palette.size()));
+    Put32(info, static_cast<std::uint32_t>(layout.palette.size()));
     Put32(info, 0);
-    for (int i = 0; i < spec.maskCount; ++i) Put32(info, spec.masks[static_cast<std::size_t>(i)]);
-    while (info.size() < spec.headerSize) info.push_back(0);
+    for (int i = 0; i < layout.maskCount; ++i) Put32(info, layout.masks[static_cast<std::size_t>(i)]);
+    while (info.size() < layout.headerSize) info.push_back(0);
   }
-  for (std::uint32_t colour : spec.palette) {
+  for (std::uint32_t colour : layout.palette) {
     info.push_back(static_cast<std::uint8_t>(colour));
     info.push_back(static_cast<std::uint8_t>(colour >> 8));
     info.push_back(static_cast<std::uint8_t>(colour >> 16));
-    if (spec.headerSize != 12) info.push_back(0);
+    if (layout.headerSize != 12) info.push_back(0);
   }
   std::vector<std::uint8_t> pixels;
-  for (int i = 0; i < spec.height; ++i) {
-    const auto& row = spec.rows[static_cast<std::size_t>(spec.topDown ? i : spec.height - 1 - i)];
+  for (int i = 0; i < layout.height; ++i) {
+    const auto& row = layout.rows[static_cast<std::size_t>(layout.topDown ? i : layout.height - 1 - i)];
     pixels.insert(pixels.end(), row.begin(), row.end());
     while (pixels.size() % 4 != 0) pixels.push_back(0);
   }

@@ -18,7 +18,7 @@ using Pixels = std::vector<std::uint32_t>;  // 0xAARRGGBB, top row first
 
 struct ReadCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   Pixels expected;
   bool withFileHeader = true;
 };
@@ -27,44 +27,44 @@ class BmpRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(BmpRead, DecodesEveryPixel) {
   const ReadCase& c = GetParam();
-  const std::optional<DecodedImage> image = DecodeBmp(BuildBmp(c.spec, c.withFileHeader), c.withFileHeader);
+  const std::optional<DecodedImage> image = DecodeBmp(BuildBmp(c.layout, c.withFileHeader), c.withFileHeader);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, c.spec.width);
-  EXPECT_EQ(image->height, c.spec.height);
+  EXPECT_EQ(image->width, c.layout.width);
+  EXPECT_EQ(image->height, c.layout.height);
   EXPECT_EQ(image->pixels, c.expected);
 }
 
-BmpSpec Spec(int width, int height, int bitCount, std::vector<std::vector<std::uint8_t>> rows) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = bitCount;
-  spec.rows = std::move(rows);
-  return spec;
+BmpLayout Layout(int width, int height, int bitCount, std::vector<std::vector<std::uint8_t>> rows) {
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitCount = bitCount;
+  layout.rows = std::move(rows);
+  return layout;
 }
 
-BmpSpec TopDown(BmpSpec spec) {
-  spec.topDown = true;
-  return spec;
+BmpLayout TopDown(BmpLayout layout) {
+  layout.topDown = true;
+  return layout;
 }
 
-BmpSpec WithPalette(BmpSpec spec, std::vector<std::uint32_t> palette) {
-  spec.palette = std::move(palette);
-  return spec;
+BmpLayout WithPalette(BmpLayout layout, std::vector<std::uint32_t> palette) {
+  layout.palette = std::move(palette);
+  return layout;
 }
 
-BmpSpec WithMasks(BmpSpec spec, std::uint32_t compression, std::uint32_t headerSize,
+BmpLayout WithMasks(BmpLayout layout, std::uint32_t compression, std::uint32_t headerSize,
                   std::array<std::uint32_t, 4> masks, int count) {
-  spec.compression = compression;
-  spec.headerSize = headerSize;
-  spec.masks = masks;
-  spec.maskCount = count;
-  return spec;
+  layout.compression = compression;
+  layout.headerSize = headerSize;
+  layout.masks = masks;
+  layout.maskCount = count;
+  return layout;
 }
 
-BmpSpec Core(BmpSpec spec) {
-  spec.headerSize = 12;
-  return spec;
+BmpLayout Core(BmpLayout layout) {
+  layout.headerSize = 12;
+  return layout;
 }
 
 const std::vector<std::vector<std::uint8_t>> kRgbRows = {{30, 20, 10, 60, 50, 40}, {90, 80, 70, 120, 110, 100}};
@@ -79,29 +79,29 @@ std::vector<std::uint32_t> Greys16() {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BmpRead,
     testing::Values(
-        ReadCase{"Rgb24BottomUp", Spec(2, 2, 24, kRgbRows), kRgbPixels},
-        ReadCase{"Rgb24TopDown", TopDown(Spec(2, 2, 24, kRgbRows)), kRgbPixels},
-        ReadCase{"Palette1", WithPalette(Spec(3, 2, 1, {{0b10100000}, {0b01000000}}), {0x112233, 0xAABBCC}),
+        ReadCase{"Rgb24BottomUp", Layout(2, 2, 24, kRgbRows), kRgbPixels},
+        ReadCase{"Rgb24TopDown", TopDown(Layout(2, 2, 24, kRgbRows)), kRgbPixels},
+        ReadCase{"Palette1", WithPalette(Layout(3, 2, 1, {{0b10100000}, {0b01000000}}), {0x112233, 0xAABBCC}),
                  {0xAABBCC, 0x112233, 0xAABBCC, 0x112233, 0xAABBCC, 0x112233}},
-        ReadCase{"Palette4", WithPalette(Spec(3, 1, 4, {{0x1F, 0x70}}), Greys16()), {0x111111, 0xFFFFFF, 0x777777}},
-        ReadCase{"Palette8TopDown", TopDown(WithPalette(Spec(2, 2, 8, {{2, 0}, {1, 1}}), {0x010203, 0x040506, 0x070809})),
+        ReadCase{"Palette4", WithPalette(Layout(3, 1, 4, {{0x1F, 0x70}}), Greys16()), {0x111111, 0xFFFFFF, 0x777777}},
+        ReadCase{"Palette8TopDown", TopDown(WithPalette(Layout(2, 2, 8, {{2, 0}, {1, 1}}), {0x010203, 0x040506, 0x070809})),
                  {0x070809, 0x010203, 0x040506, 0x040506}},
-        ReadCase{"Palette8IndexBeyondThePaletteIsBlack", WithPalette(Spec(2, 1, 8, {{5, 1}}), {0x010203, 0x040506}),
+        ReadCase{"Palette8IndexBeyondThePaletteIsBlack", WithPalette(Layout(2, 1, 8, {{5, 1}}), {0x010203, 0x040506}),
                  {0x000000, 0x040506}},
-        ReadCase{"Rgb16IsFiveFiveFive", Spec(2, 1, 16, {{0xFF, 0x7F, 0x00, 0x7C}}), {0xFFFFFF, 0xFF0000}},
+        ReadCase{"Rgb16IsFiveFiveFive", Layout(2, 1, 16, {{0xFF, 0x7F, 0x00, 0x7C}}), {0xFFFFFF, 0xFF0000}},
         ReadCase{"BitFields565",
-                 WithMasks(Spec(3, 1, 16, {{0x00, 0xF8, 0xE0, 0x07, 0x10, 0x00}}), 3, 40, {0xF800, 0x07E0, 0x001F, 0}, 3),
+                 WithMasks(Layout(3, 1, 16, {{0x00, 0xF8, 0xE0, 0x07, 0x10, 0x00}}), 3, 40, {0xF800, 0x07E0, 0x001F, 0}, 3),
                  {0xFF0000, 0x00FF00, 0x000084}},
-        ReadCase{"Rgb32KeepsTheFourthByte", Spec(1, 1, 32, {{1, 2, 3, 0x80}}), {0x80030201}},
+        ReadCase{"Rgb32KeepsTheFourthByte", Layout(1, 1, 32, {{1, 2, 3, 0x80}}), {0x80030201}},
         ReadCase{"BitFields32WithAlphaInAVersion5Header",
-                 WithMasks(Spec(1, 1, 32, {{10, 20, 30, 40}}), 3, 124, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 4),
+                 WithMasks(Layout(1, 1, 32, {{10, 20, 30, 40}}), 3, 124, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 4),
                  {0x280A141E}},
         ReadCase{"AlphaBitFieldsAfterAnInfoHeader",
-                 WithMasks(Spec(1, 1, 32, {{10, 20, 30, 40}}), 6, 40, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 4),
+                 WithMasks(Layout(1, 1, 32, {{10, 20, 30, 40}}), 6, 40, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 4),
                  {0x280A141E}},
-        ReadCase{"CoreHeaderWithThreeBytePalette", Core(WithPalette(Spec(2, 1, 8, {{1, 0}}), {0x010203, 0x0A0B0C})),
+        ReadCase{"CoreHeaderWithThreeBytePalette", Core(WithPalette(Layout(2, 1, 8, {{1, 0}}), {0x010203, 0x0A0B0C})),
                  {0x0A0B0C, 0x010203}},
-        ReadCase{"ResourceWithoutFileHeader", WithPalette(Spec(2, 1, 8, {{1, 0}}), {0x010203, 0x0A0B0C}),
+        ReadCase{"ResourceWithoutFileHeader", WithPalette(Layout(2, 1, 8, {{1, 0}}), {0x010203, 0x0A0B0C}),
                  {0x0A0B0C, 0x010203}, false}),
     [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, BmpSample,
 
 // --- hostile files -----------------------------------------------------------------
 
-std::vector<std::uint8_t> ValidFile() { return BuildBmp(Spec(3, 2, 24, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}})); }
+std::vector<std::uint8_t> ValidFile() { return BuildBmp(Layout(3, 2, 24, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}})); }
 
 TEST(BmpHostile, TruncatedFilesFailUnlessOnlyTheLastPaddingIsMissing) {
   const std::vector<std::uint8_t> whole = ValidFile();
@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
 
 TEST(BmpHostile, ShortPalettesAreReadAsFarAsTheFileHeaderAllows) {
-  BmpSpec spec = WithPalette(Spec(2, 1, 8, {{1, 7}}), {0x010203, 0x0A0B0C});
-  std::vector<std::uint8_t> file = BuildBmp(spec);
+  BmpLayout layout = WithPalette(Layout(2, 1, 8, {{1, 7}}), {0x010203, 0x0A0B0C});
+  std::vector<std::uint8_t> file = BuildBmp(layout);
   Patch32(file, 46, 200);  // claims 200 colours, holds 2
   const std::optional<DecodedImage> image = DecodeBmp(file);
   ASSERT_TRUE(image);
@@ -217,8 +217,8 @@ TEST(BmpHostile, ShortPalettesAreReadAsFarAsTheFileHeaderAllows) {
 }
 
 TEST(BmpHostile, HugeClaimedSizeWithTinyDataAllocatesNothingAndFails) {
-  BmpSpec spec = Spec(1, 1, 32, {{0, 0, 0, 0}});
-  std::vector<std::uint8_t> file = BuildBmp(spec);
+  BmpLayout layout = Layout(1, 1, 32, {{0, 0, 0, 0}});
+  std::vector<std::uint8_t> file = BuildBmp(layout);
   Patch32(file, 18, 4096);
   Patch32(file, 22, 4096);
   EXPECT_FALSE(DecodeBmp(file).has_value());

@@ -12,11 +12,11 @@
 namespace {
 
 std::vector<std::uint8_t> TwoPixels() {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.rows = {{30, 20, 10, 60, 50, 40}};
-  return BuildBmp(spec);
+  BmpLayout layout;
+  layout.width = 2;
+  layout.height = 1;
+  layout.rows = {{30, 20, 10, 60, 50, 40}};
+  return BuildBmp(layout);
 }
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -88,11 +88,11 @@ class Node {
 
 constexpr LONG kMaxSide = 8192;
 
-PinSpec ParsePin(const Node& node) {
+PinLayout ParsePin(const Node& node) {
   std::istringstream words(node.String());
   std::string category, kind, extra;
   words >> category >> kind >> extra;
-  PinSpec pin;
+  PinLayout pin;
   if (category == "capture") {
     pin.category = PinCategory::kCapture;
   } else if (category == "preview") {
@@ -275,8 +275,8 @@ SyntheticVideoConfig ParseVideo(const Node& node, const std::string& baseDirecto
   if (node.Has("pins")) {
     for (const Node& pin : node.Array("pins")) config.pins.push_back(ParsePin(pin));
   } else {
-    config.pins = {PinSpec{PinCategory::kCapture, StreamKind::kVideo, "Capture"},
-                   PinSpec{PinCategory::kPreview, StreamKind::kVideo, "Preview"}};
+    config.pins = {PinLayout{PinCategory::kCapture, StreamKind::kVideo, "Capture"},
+                   PinLayout{PinCategory::kPreview, StreamKind::kVideo, "Preview"}};
   }
   const bool topDown = node.Bool("topDown", false);
   if (node.Has("formats")) {

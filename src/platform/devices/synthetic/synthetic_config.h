@@ -40,7 +40,7 @@ struct SyntheticVideoConfig {
   bool bindFails = false;
   bool busy = false;
   bool setFormatFails = false;
-  std::vector<PinSpec> pins;
+  std::vector<PinLayout> pins;
   std::vector<VideoCapability> capabilities;
   std::size_t defaultCapability = 0;
   bool hasProcAmp = false;

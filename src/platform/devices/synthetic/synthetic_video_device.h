@@ -46,7 +46,7 @@ class SyntheticVideoDevice final : public VideoDevice {
   explicit SyntheticVideoDevice(std::shared_ptr<SyntheticVideoState> state);
   ~SyntheticVideoDevice() override;
 
-  std::vector<PinSpec> Pins() const override { return m_state->Config().pins; }
+  std::vector<PinLayout> Pins() const override { return m_state->Config().pins; }
   std::vector<VideoCapability> Capabilities() const override { return m_state->Config().capabilities; }
   VideoFormat Format() const override { return m_format; }
   HRESULT SetFormat(const VideoFormat& format) override;

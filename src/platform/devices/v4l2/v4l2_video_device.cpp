@@ -44,10 +44,10 @@ V4l2VideoDevice::V4l2VideoDevice(V4l2Handle handle, V4l2Identity identity)
   if (!m_capabilities.empty()) m_format = m_capabilities.front().format;
 }
 
-std::vector<PinSpec> V4l2VideoDevice::Pins() const {
+std::vector<PinLayout> V4l2VideoDevice::Pins() const {
   if (m_capabilities.empty()) return {};
-  return {PinSpec{PinCategory::kCapture, StreamKind::kVideo, "Capture"},
-          PinSpec{PinCategory::kPreview, StreamKind::kVideo, "Preview"}};
+  return {PinLayout{PinCategory::kCapture, StreamKind::kVideo, "Capture"},
+          PinLayout{PinCategory::kPreview, StreamKind::kVideo, "Preview"}};
 }
 
 HRESULT V4l2VideoDevice::SetFormat(const VideoFormat& format) {

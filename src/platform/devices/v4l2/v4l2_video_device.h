@@ -20,7 +20,7 @@ class V4l2VideoDevice final : public VideoDevice {
   // or is no capture device.
   static HRESULT Open(std::shared_ptr<V4l2Io> io, const std::string& path, std::unique_ptr<VideoDevice>* device);
 
-  std::vector<PinSpec> Pins() const override;
+  std::vector<PinLayout> Pins() const override;
   std::vector<VideoCapability> Capabilities() const override { return m_capabilities; }
   VideoFormat Format() const override { return m_format; }
   HRESULT SetFormat(const VideoFormat& format) override;

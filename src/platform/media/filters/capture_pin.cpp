@@ -48,11 +48,11 @@ const GUID& MajorTypeOf(devices::StreamKind kind) {
   return MEDIATYPE_Video;
 }
 
-CapturePin::CapturePin(VideoCaptureFilter& owner, const devices::PinSpec& spec)
-    : OutputPin(owner, WideFromUtf8(spec.name)),
+CapturePin::CapturePin(VideoCaptureFilter& owner, const devices::PinLayout& layout)
+    : OutputPin(owner, WideFromUtf8(layout.name)),
       m_owner(owner),
-      m_category(spec.category == devices::PinCategory::kCapture ? PIN_CATEGORY_CAPTURE : PIN_CATEGORY_PREVIEW),
-      m_major(MajorTypeOf(spec.kind)) {}
+      m_category(layout.category == devices::PinCategory::kCapture ? PIN_CATEGORY_CAPTURE : PIN_CATEGORY_PREVIEW),
+      m_major(MajorTypeOf(layout.kind)) {}
 
 HRESULT CapturePin::QueryPinInterface(REFIID iid, void** object) {
   if (iid == IID_IAMStreamConfig) {

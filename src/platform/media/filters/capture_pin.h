@@ -14,7 +14,7 @@ class VideoCaptureFilter;
 
 class CapturePin final : public OutputPin, public IAMStreamConfig, public IKsPropertySet {
  public:
-  CapturePin(VideoCaptureFilter& owner, const devices::PinSpec& spec);
+  CapturePin(VideoCaptureFilter& owner, const devices::PinLayout& layout);
 
   HRESULT QueryInterface(REFIID iid, void** object) override { return OutputPin::QueryInterface(iid, object); }
   ULONG AddRef() override { return OutputPin::AddRef(); }

@@ -21,7 +21,7 @@ std::size_t SampleBytesFor(const devices::VideoFormat& format) {
 
 VideoCaptureFilter::VideoCaptureFilter(std::shared_ptr<devices::VideoDevice> device, CaptureFilterOptions options)
     : FilterBase(CLSID_VexmiraVideoCapture), m_device(std::move(device)), m_options(std::move(options)) {
-  for (const auto& spec : m_device->Pins()) m_pins.push_back(std::make_unique<CapturePin>(*this, spec));
+  for (const auto& layout : m_device->Pins()) m_pins.push_back(std::make_unique<CapturePin>(*this, layout));
   if (auto layout = m_device->Crossbar()) {
     m_crossbar = ComPtr<CrossbarFilter>::Adopt(new CrossbarFilter(m_device, std::move(*layout)));
     m_analogInput = std::make_unique<FixedLinkPin>(*this, PINDIR_INPUT, u"Analog Video In", MEDIATYPE_Video);
