@@ -19,6 +19,10 @@ packages=(
   nlohmann-json3-dev
   # measuring
   hyperfine
+  # resources: SVG artwork rendered at build time
+  librsvg2-bin
+  # a window manager for the X11 tests of minimising and task-bar entries
+  openbox
 )
 
 missing=()

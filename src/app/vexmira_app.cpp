@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "app/vexmira_dlg.h"
 #include "platform/base/module_path.h"
 #include "platform/com/com_init.h"
+#include "platform/media/windowing/windowed_media_classes.h"
+#include "resources/program_resources.h"
 
 CvexmiraApp::CvexmiraApp() : CWinApp(nullptr) { CoInitialize(nullptr); }
 
@@ -13,7 +16,12 @@ CvexmiraApp::~CvexmiraApp() {
 }
 
 BOOL CvexmiraApp::InitInstance() {
-  if (m_instanceMutex.TryAcquire(kInstanceMutexName)) return FALSE;
+  if (PrepareStartUp()) RunMainWindow();
+  return FALSE;
+}
+
+bool CvexmiraApp::PrepareStartUp() {
+  if (m_instanceMutex.TryAcquire(kInstanceMutexName)) return false;
 
   InitCommonControls();
   CWinApp::InitInstance();
@@ -25,7 +33,19 @@ BOOL CvexmiraApp::InitInstance() {
   m_appDirectory = AppDirectoryFromModulePath(modulePath.data());
 
   m_skinConfig.Load(SkinConfigPath(m_appDirectory));
-  return FALSE;
+  return true;
+}
+
+void CvexmiraApp::RunMainWindow() {
+  RegisterProgramResources();
+  RegisterWindowedMediaClasses();
+  {
+    CvexmiraDlg mainWindow;
+    m_pMainWnd = &mainWindow;
+    mainWindow.DoModal();
+    m_pMainWnd = nullptr;
+  }
+  UnregisterMediaClasses();
 }
 
 std::string AppDirectoryFromModulePath(const std::string& modulePath) {

@@ -21,6 +21,14 @@ class CvexmiraApp : public CWinApp {
   // (another copy runs) or after the main window has ended.
   BOOL InitInstance() override;
 
+  // The steps before the window: takes the guard (false, and nothing else
+  // done, when another copy holds it), then works out the executable's
+  // directory and loads the skin configuration.
+  bool PrepareStartUp();
+  // Registers the program's resources and media classes, runs the main
+  // window modally until it ends, and destroys it.
+  void RunMainWindow();
+
   std::string m_appDirectory;  // ends with '/' once InitInstance has set it
   CSkinConfig m_skinConfig;
   CInstanceMutex m_instanceMutex;

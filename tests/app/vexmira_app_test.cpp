@@ -88,7 +88,29 @@ TEST_F(SingleInstance, SecondCopyExitsAtOnceSilentlyWithStatusZero) {
   Kill(holder);
 }
 
-TEST_F(SingleInstance, ProgramAloneStartsAndEndsNormally) { ExpectSilentNormalExit(); }
+// Alone, the program takes the guard, shows its window and runs until it is
+// told to end; then it ends silently with status 0.
+TEST_F(SingleInstance, ProgramAloneRunsUntilEndedThenExitsSilently) {
+  TempDir out;
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::setenv("VEXMIRA_DISPLAY", "headless", 1);
+    ::setenv("VEXMIRA_DEVICES", out.Write("devices.json", R"({"realDevices": false, "video": [{"description": "Cam"}]})").c_str(), 1);
+    ::setenv("VEXMIRA_VCAM", "none", 1);
+    if (!freopen(out.Path("stdout").c_str(), "w", stdout) || !freopen(out.Path("stderr").c_str(), "w", stderr)) _exit(126);
+    ::execl(VEXMIRA_BINARY, VEXMIRA_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::usleep(500 * 1000);
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, WNOHANG), 0) << "the program ended by itself";
+  ::kill(program, SIGTERM);
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::filesystem::file_size(out.Path("stdout")), 0u);
+  EXPECT_EQ(std::filesystem::file_size(out.Path("stderr")), 0u);
+}
 
 TEST_F(SingleInstance, RefusedStartLoadsNothing) {
   const pid_t holder = StartHolder();
@@ -102,7 +124,7 @@ TEST_F(SingleInstance, RefusedStartLoadsNothing) {
 TEST_F(SingleInstance, AfterTheFirstCopyIsKilledANewStartTakesTheGuard) {
   Kill(StartHolder());
   CvexmiraApp app;
-  EXPECT_EQ(app.InitInstance(), FALSE);
+  EXPECT_TRUE(app.PrepareStartUp());
   EXPECT_TRUE(app.m_instanceMutex.IsHeld());
 
   // While this copy holds it, the next is refused; once it closes, the name is free.
@@ -123,7 +145,7 @@ TEST_F(SingleInstance, StartUpLoadsTheSkinConfigurationBesideTheExecutable) {
     cfg << "[General]\nTotal=1\nCurrent=0\n[case0]\nName=Classic\nDirectory=classic\niniFile=classic.ini\n";
   }
   CvexmiraApp app;
-  app.InitInstance();
+  app.PrepareStartUp();
   std::filesystem::remove_all(skinDir);
 
   EXPECT_EQ(app.m_appDirectory, std::filesystem::path(self.data()).parent_path().string() + "/");
@@ -133,7 +155,7 @@ TEST_F(SingleInstance, StartUpLoadsTheSkinConfigurationBesideTheExecutable) {
 
 TEST_F(SingleInstance, MissingSkinConfigurationDoesNotStopStartUp) {
   CvexmiraApp app;
-  EXPECT_EQ(app.InitInstance(), FALSE);
+  EXPECT_TRUE(app.PrepareStartUp());
   EXPECT_TRUE(app.m_instanceMutex.IsHeld());
   EXPECT_NE(app.m_appDirectory, "");
 }

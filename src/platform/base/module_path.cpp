@@ -8,8 +8,24 @@
 
 #include "platform/base/last_error.h"
 
+namespace {
+
+// The executable's handle is the address of this object: unique, never null,
+// and not a pointer anyone may follow.
+char executableModule = 0;
+
+}  // namespace
+
+HMODULE GetModuleHandleA(const char* name) {
+  if (name != nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  return &executableModule;
+}
+
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
-  if (module != nullptr || buffer == nullptr || size == 0) {
+  if ((module != nullptr && module != GetModuleHandleA(nullptr)) || buffer == nullptr || size == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

@@ -36,6 +36,7 @@ SurfaceId HeadlessPresenter::CreateSurface(const Box& screenArea, const SurfaceO
 void HeadlessPresenter::DestroySurface(SurfaceId surface) {
   surfaces_.erase(surface);
   std::erase(order_, surface);
+  std::erase_if(events_, [surface](const InputEvent& e) { return e.surface == surface; });
 }
 
 void HeadlessPresenter::MoveSurface(SurfaceId surface, const Box& screenArea) {
@@ -74,6 +75,43 @@ void HeadlessPresenter::SetTitle(SurfaceId surface, const std::string& title) {
   if (it != surfaces_.end()) it->second.options.title = title;
 }
 
+void HeadlessPresenter::SetIcons(SurfaceId surface, const std::vector<IconImage>& icons) {
+  auto it = surfaces_.find(surface);
+  if (it != surfaces_.end()) it->second.icons = icons;
+}
+
+void HeadlessPresenter::SetTaskbarEntry(SurfaceId surface, bool entry) {
+  auto it = surfaces_.find(surface);
+  if (it != surfaces_.end()) it->second.options.taskbarEntry = entry;
+}
+
+void HeadlessPresenter::SetMinimized(SurfaceId surface, bool minimized) {
+  auto it = surfaces_.find(surface);
+  if (it != surfaces_.end()) it->second.minimized = minimized;
+}
+
+std::optional<HeadlessPresenter::SurfaceState> HeadlessPresenter::StateOf(SurfaceId surface) const {
+  auto it = surfaces_.find(surface);
+  if (it == surfaces_.end()) return std::nullopt;
+  return static_cast<const SurfaceState&>(it->second);
+}
+
+bool HeadlessPresenter::DesktopSetsMinimized(SurfaceId surface, bool minimized) {
+  auto it = surfaces_.find(surface);
+  if (it == surfaces_.end() || !it->second.visible || it->second.minimized == minimized) return false;
+  it->second.minimized = minimized;
+  InputEvent event;
+  event.kind = minimized ? InputEvent::Kind::Minimized : InputEvent::Kind::Restored;
+  event.surface = surface;
+  events_.push_back(event);
+  return true;
+}
+
+void HeadlessPresenter::ReadEvents(std::vector<InputEvent>& out) {
+  out.insert(out.end(), events_.begin(), events_.end());
+  events_.clear();
+}
+
 void HeadlessPresenter::Present(SurfaceId surface, const PixelView& view, const Box& area) {
   auto it = surfaces_.find(surface);
   if (it == surfaces_.end() || view.pixels == nullptr) return;
@@ -89,7 +127,7 @@ void HeadlessPresenter::Present(SurfaceId surface, const PixelView& view, const 
 }
 
 bool HeadlessPresenter::Covers(const Stored& s, int sx, int sy) const {
-  if (!s.visible) return false;
+  if (!s.visible || s.minimized) return false;
   const int x = sx - s.area.left;
   const int y = sy - s.area.top;
   if (x < 0 || y < 0 || x >= s.area.Width() || y >= s.area.Height()) return false;
@@ -106,7 +144,7 @@ std::vector<std::uint32_t> HeadlessPresenter::CaptureScreen(Box& area) {
   std::vector<std::uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), kBackground);
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Stored& s = surfaces_.at(*it);
-    if (!s.visible) continue;
+    if (!s.visible || s.minimized) continue;
     for (int sy = std::max(0, s.area.top); sy < std::min(h, s.area.bottom); ++sy) {
       for (int sx = std::max(0, s.area.left); sx < std::min(w, s.area.right); ++sx) {
         if (!Covers(s, sx, sy)) continue;

@@ -34,6 +34,16 @@ struct SurfaceOptions {
   std::string title;
   SurfaceId transientFor = 0;  // the owner's surface, 0 for none
   bool topmost = false;
+  bool taskbarEntry = false;  // listed by task bars and window switchers as an application window
+};
+
+// One picture of a surface's icon: width x height pixels 0xAARRGGBB with
+// straight (not premultiplied) alpha, rows from the top.
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  friend bool operator==(const IconImage&, const IconImage&) = default;
 };
 
 // 32-bit pixels, blue green red alpha in memory (0xAARRGGBB), rows from the top.
@@ -54,6 +64,8 @@ struct InputEvent {
     PointerLeft,   // the pointer left every surface of this program
     Expose,        // surface, area (surface coordinates)
     CloseRequest,  // surface
+    Minimized,     // surface: the desktop minimised it (a task bar click, a window manager key)
+    Restored,      // surface: the desktop brought it back from minimised
   };
   Kind kind = Kind::PointerMove;
   SurfaceId surface = 0;
@@ -85,6 +97,15 @@ class Presenter {
   // The visible and input-taking pixels, surface coordinates; nullopt for the whole rectangle.
   virtual void SetShape(SurfaceId surface, const std::optional<std::vector<Box>>& shape) = 0;
   virtual void SetTitle(SurfaceId surface, const std::string& title) = 0;
+  // The pictures task bars and switchers show for the surface, any sizes;
+  // empty for none.
+  virtual void SetIcons(SurfaceId surface, const std::vector<IconImage>& icons) = 0;
+  virtual void SetTaskbarEntry(SurfaceId surface, bool entry) = 0;
+  // Minimises the surface (it stays shown, as an entry of the desktop's task
+  // bar) or brings it back. A surface already in the state asked for is left
+  // alone; one that is not shown takes the state when it is shown. The
+  // desktop changing the state by itself is reported as Minimized / Restored.
+  virtual void SetMinimized(SurfaceId surface, bool minimized) = 0;
   // Shows `area` (surface coordinates) of the surface's pixels.
   virtual void Present(SurfaceId surface, const PixelView& pixels, const Box& area) = 0;
 

@@ -12,9 +12,12 @@ constexpr auto kExposeKind = vexmira::display::InputEvent::Kind::Expose;
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/display/x11_keys.h"
 
@@ -22,11 +25,21 @@ namespace vexmira::display {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a state the program asked the window manager for may take to
+// show; other states reported meanwhile are earlier ones still on their way.
+constexpr auto kStateSettleTime = std::chrono::seconds(2);
+
 struct Surface {
   Window window = 0;
   Box area;
   SurfaceRole role = SurfaceRole::Window;
-  bool mapped = false;
+  bool mapped = false;      // the program shows it
+  bool minimized = false;   // iconic, as asked by the program or reported by the window manager
+  bool taskbarEntry = false;
+  std::optional<bool> pendingMinimized;  // asked for, not yet reported back
+  Clock::time_point pendingSince;
 };
 
 // Motif window-manager hints: no decorations (the program draws its own frame).
@@ -49,6 +62,19 @@ class X11PresenterImpl final : public X11Presenter {
     netName_ = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(display_, "UTF8_STRING", False);
     windowType_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+    typeNormal_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    typeDialog_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    netState_ = XInternAtom(display_, "_NET_WM_STATE", False);
+    stateHidden_ = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
+    skipTaskbar_ = XInternAtom(display_, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    skipPager_ = XInternAtom(display_, "_NET_WM_STATE_SKIP_PAGER", False);
+    netIcon_ = XInternAtom(display_, "_NET_WM_ICON", False);
+    netIconName_ = XInternAtom(display_, "_NET_WM_ICON_NAME", False);
+    netActiveWindow_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    wmState_ = XInternAtom(display_, "WM_STATE", False);
+    char selection[32];
+    std::snprintf(selection, sizeof selection, "WM_S%d", screen_);
+    wmSelection_ = XInternAtom(display_, selection, False);
     gc_ = XCreateGC(display_, root_, 0, nullptr);
   }
 
@@ -70,7 +96,8 @@ class X11PresenterImpl final : public X11Presenter {
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                            KeyReleaseMask | LeaveWindowMask | EnterWindowMask | StructureNotifyMask;
+                            KeyReleaseMask | LeaveWindowMask | EnterWindowMask | StructureNotifyMask |
+                            PropertyChangeMask;
     const bool popup = options.role == SurfaceRole::PopupMenu || options.role == SurfaceRole::DropDownList ||
                        options.role == SurfaceRole::Tooltip;
     if (popup) {
@@ -101,7 +128,12 @@ class X11PresenterImpl final : public X11Presenter {
       XSetClassHint(display_, w, &classHint);
     }
     const SurfaceId id = next_++;
-    surfaces_[id] = Surface{w, area, options.role, false};
+    Surface& created = surfaces_[id];
+    created.window = w;
+    created.area = area;
+    created.role = options.role;
+    created.taskbarEntry = options.taskbarEntry;
+    if (!popup) SetWindowType(created);
     SetTitle(id, options.title);
     XFlush(display_);
     return id;
@@ -129,12 +161,71 @@ class X11PresenterImpl final : public X11Presenter {
     Surface* s = Find(id);
     if (s == nullptr || s->mapped == visible) return;
     s->mapped = visible;
+    s->pendingMinimized.reset();
     if (visible) {
-      XMapRaised(display_, s->window);
-      // Placed where the program asked, also under a window manager.
-      XMoveWindow(display_, s->window, s->area.left, s->area.top);
-    } else {
+      Map(*s);
+    } else if (IsPopup(*s) || !WindowManagerRuns()) {
       XUnmapWindow(display_, s->window);
+    } else {
+      XWithdrawWindow(display_, s->window, screen_);
+    }
+    XFlush(display_);
+  }
+
+  void SetIcons(SurfaceId id, const std::vector<IconImage>& icons) override {
+    Surface* s = Find(id);
+    if (s == nullptr) return;
+    // Format 32 properties travel as longs, one value each.
+    std::vector<long> data;
+    for (const IconImage& icon : icons) {
+      if (icon.width <= 0 || icon.height <= 0 ||
+          icon.pixels.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height))
+        continue;
+      data.push_back(icon.width);
+      data.push_back(icon.height);
+      for (std::uint32_t pixel : icon.pixels) data.push_back(static_cast<long>(pixel));
+    }
+    if (data.empty()) {
+      XDeleteProperty(display_, s->window, netIcon_);
+    } else {
+      XChangeProperty(display_, s->window, netIcon_, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+    }
+    XFlush(display_);
+  }
+
+  void SetTaskbarEntry(SurfaceId id, bool entry) override {
+    Surface* s = Find(id);
+    if (s == nullptr || IsPopup(*s) || s->taskbarEntry == entry) return;
+    s->taskbarEntry = entry;
+    SetWindowType(*s);
+    if (s->mapped && WindowManagerRuns()) {
+      // A mapped window's state belongs to the window manager: ask it.
+      for (Atom state : {skipTaskbar_, skipPager_}) SendStateChange(*s, entry ? 0 : 1, state);
+    } else {
+      SetStateProperty(*s);
+    }
+    XFlush(display_);
+  }
+
+  void SetMinimized(SurfaceId id, bool minimized) override {
+    Surface* s = Find(id);
+    if (s == nullptr || IsPopup(*s) || s->minimized == minimized) return;
+    s->minimized = minimized;
+    if (!s->mapped) return;  // taken up when it is shown
+    s->pendingMinimized = minimized;
+    s->pendingSince = Clock::now();
+    const bool managed = WindowManagerRuns();
+    if (minimized) {
+      if (managed) {
+        XIconifyWindow(display_, s->window, screen_);
+      } else {
+        XUnmapWindow(display_, s->window);  // nothing would show it minimised
+      }
+    } else {
+      // Mapping an iconic window asks for it back (and shows it when nothing manages windows).
+      XMapRaised(display_, s->window);
+      if (managed) SendActivation(*s);
     }
     XFlush(display_);
   }
@@ -142,7 +233,7 @@ class X11PresenterImpl final : public X11Presenter {
   void Restack(const std::vector<SurfaceId>& order) override {
     std::vector<Window> windows;
     for (SurfaceId id : order)
-      if (Surface* s = Find(id); s != nullptr && s->mapped) windows.push_back(s->window);
+      if (Surface* s = Find(id); s != nullptr && s->mapped && !s->minimized) windows.push_back(s->window);
     if (windows.empty()) return;
     XRaiseWindow(display_, windows.front());
     XRestackWindows(display_, windows.data(), static_cast<int>(windows.size()));
@@ -171,9 +262,16 @@ class X11PresenterImpl final : public X11Presenter {
   void SetTitle(SurfaceId id, const std::string& title) override {
     Surface* s = Find(id);
     if (s == nullptr) return;
-    XStoreName(display_, s->window, title.c_str());
-    XChangeProperty(display_, s->window, netName_, utf8_, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty text{};
+    if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= Success && text.value != nullptr) {
+      XSetWMName(display_, s->window, &text);
+      XSetWMIconName(display_, s->window, &text);
+      XFree(text.value);
+    }
+    for (Atom name : {netName_, netIconName_})
+      XChangeProperty(display_, s->window, name, utf8_, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     XFlush(display_);
   }
 
@@ -261,6 +359,125 @@ class X11PresenterImpl final : public X11Presenter {
     return it == surfaces_.end() ? nullptr : &it->second;
   }
 
+  static bool IsPopup(const Surface& s) {
+    return s.role == SurfaceRole::PopupMenu || s.role == SurfaceRole::DropDownList || s.role == SurfaceRole::Tooltip;
+  }
+
+  bool WindowManagerRuns() const { return XGetSelectionOwner(display_, wmSelection_) != None; }
+
+  void SetWindowType(const Surface& s) {
+    Atom type = s.taskbarEntry || s.role != SurfaceRole::MessageBox ? typeNormal_ : typeDialog_;
+    XChangeProperty(display_, s.window, windowType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type),
+                    1);
+  }
+
+  // The states a window starts with when it is mapped.
+  void SetStateProperty(const Surface& s) {
+    std::vector<Atom> states;
+    if (!s.taskbarEntry) states = {skipTaskbar_, skipPager_};
+    if (states.empty()) {
+      XDeleteProperty(display_, s.window, netState_);
+    } else {
+      XChangeProperty(display_, s.window, netState_, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+    }
+  }
+
+  void SendToRoot(const Surface& s, Atom type, long a, long b, long c) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = s.window;
+    e.xclient.message_type = type;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = a;
+    e.xclient.data.l[1] = b;
+    e.xclient.data.l[2] = c;
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  }
+
+  // action: 0 remove, 1 add.
+  void SendStateChange(const Surface& s, long action, Atom state) {
+    SendToRoot(s, netState_, action, static_cast<long>(state), 0);
+  }
+
+  void SendActivation(const Surface& s) { SendToRoot(s, netActiveWindow_, 1, CurrentTime, 0); }
+
+  void Map(Surface& s) {
+    if (IsPopup(s)) {
+      XMapRaised(display_, s.window);
+      return;
+    }
+    const bool managed = WindowManagerRuns();
+    if (s.minimized && !managed) return;  // shown when it is brought back
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = s.minimized ? IconicState : NormalState;
+    XSetWMHints(display_, s.window, &hints);
+    SetStateProperty(s);
+    s.pendingMinimized = s.minimized;
+    s.pendingSince = Clock::now();
+    XMapRaised(display_, s.window);
+    // Placed where the program asked, also under a window manager.
+    if (!s.minimized) XMoveWindow(display_, s.window, s.area.left, s.area.top);
+  }
+
+  // Whether the window manager shows the window minimised; nothing while it
+  // does not manage the window (withdrawn, or no window manager).
+  std::optional<bool> ReadMinimized(Window w) {
+    std::optional<bool> minimized;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, wmState_, 0, 2, False, wmState_, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+      if (format == 32 && count >= 1) {
+        const long state = reinterpret_cast<long*>(data)[0];
+        if (state == IconicState) minimized = true;
+        if (state == NormalState) minimized = false;
+      }
+      XFree(data);
+    }
+    if (minimized == false) {
+      data = nullptr;
+      if (XGetWindowProperty(display_, w, netState_, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+              Success &&
+          data != nullptr) {
+        const auto* states = reinterpret_cast<const long*>(data);
+        if (format == 32 && std::find(states, states + count, static_cast<long>(stateHidden_)) != states + count)
+          minimized = true;
+        XFree(data);
+      }
+    }
+    return minimized;
+  }
+
+  // The window manager changed the window's state: reported when it is not
+  // what the program last asked for.
+  void StateChanged(SurfaceId id, std::vector<InputEvent>& out) {
+    Surface* s = Find(id);
+    if (s == nullptr || !s->mapped || IsPopup(*s)) return;
+    const std::optional<bool> minimized = ReadMinimized(s->window);
+    if (!minimized) return;
+    if (s->pendingMinimized) {
+      if (*s->pendingMinimized == *minimized || Clock::now() - s->pendingSince < kStateSettleTime) {
+        if (*s->pendingMinimized == *minimized) s->pendingMinimized.reset();
+        return;
+      }
+      s->pendingMinimized.reset();
+    }
+    if (s->minimized == *minimized) return;
+    s->minimized = *minimized;
+    InputEvent event;
+    event.kind = *minimized ? InputEvent::Kind::Minimized : InputEvent::Kind::Restored;
+    event.surface = id;
+    out.push_back(event);
+  }
+
   SurfaceId IdOf(Window w) const {
     for (const auto& [id, s] : surfaces_)
       if (s.window == w) return id;
@@ -322,6 +539,9 @@ class X11PresenterImpl final : public X11Presenter {
         event.area = Box{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
         out.push_back(event);
         return;
+      case PropertyNotify:
+        if (e.xproperty.atom == wmState_ || e.xproperty.atom == netState_) StateChanged(IdOf(e.xproperty.window), out);
+        return;
       case ClientMessage:
         if (e.xclient.message_type == protocols_ && static_cast<Atom>(e.xclient.data.l[0]) == deleteWindow_) {
           event.kind = InputEvent::Kind::CloseRequest;
@@ -345,6 +565,17 @@ class X11PresenterImpl final : public X11Presenter {
   Atom netName_ = 0;
   Atom utf8_ = 0;
   Atom windowType_ = 0;
+  Atom typeNormal_ = 0;
+  Atom typeDialog_ = 0;
+  Atom netState_ = 0;
+  Atom stateHidden_ = 0;
+  Atom skipTaskbar_ = 0;
+  Atom skipPager_ = 0;
+  Atom netIcon_ = 0;
+  Atom netIconName_ = 0;
+  Atom netActiveWindow_ = 0;
+  Atom wmState_ = 0;
+  Atom wmSelection_ = 0;
   std::map<SurfaceId, Surface> surfaces_;
   SurfaceId next_ = 1;
   SurfaceId grabbed_ = 0;

@@ -32,6 +32,7 @@ std::string ExecutableName() {
 CWinApp::CWinApp(const char* appName) {
   appName_ = appName != nullptr ? appName : ExecutableName();
   m_pszAppName = appName_.c_str();
+  m_hInstance = GetModuleHandleA(nullptr);
   if (TheApp() == nullptr) TheApp() = this;
 }
 
@@ -75,6 +76,10 @@ CWnd* AfxGetMainWnd() {
   CWinApp* app = AfxGetApp();
   return app != nullptr ? app->m_pMainWnd : nullptr;
 }
+
+HINSTANCE AfxGetInstanceHandle() { return GetModuleHandleA(nullptr); }
+
+HINSTANCE AfxGetResourceHandle() { return GetModuleHandleA(nullptr); }
 
 int AfxWinMain(int, char**) {
   CWinApp* app = AfxGetApp();

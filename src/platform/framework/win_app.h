@@ -28,7 +28,7 @@ class CWinApp {
   CWnd* m_pMainWnd = nullptr;
   const char* m_pszAppName = nullptr;
   const char* m_pszRegistryKey = nullptr;
-  HINSTANCE m_hInstance = nullptr;
+  HINSTANCE m_hInstance = nullptr;  // the executable's module handle
   int m_exitCode = 0;
 
  private:
@@ -39,6 +39,10 @@ class CWinApp {
 CWinApp* AfxGetApp();
 const char* AfxGetAppName();
 CWnd* AfxGetMainWnd();
+// The executable's module handle (GetModuleHandleA(nullptr)): resources are
+// built into the executable, so both are the same handle.
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
 // Runs the application object; returns the process exit code.
 int AfxWinMain(int argc, char** argv);
 // A message box owned by the main window, titled with the application's name.

@@ -14,6 +14,7 @@
 #include "platform/gfx/gdi_handles.h"
 #include "platform/gfx/gdi_object_ptr.h"
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/icon.h"
 #include "platform/gfx/load_image.h"
 #include "platform/gfx/pen.h"
 #include "platform/gfx/region.h"

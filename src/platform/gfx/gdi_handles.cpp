@@ -37,7 +37,7 @@ BITMAP DescribeBitmap(const Surface& surface) {
 
 DWORD GetObjectType(HGDIOBJ object) {
   const gdi::Object* live = GdiTable::Instance().FindObject(object);
-  return live ? static_cast<DWORD>(live->Kind()) : 0;
+  return live && live->Kind() != gdi::ObjectKind::Icon ? static_cast<DWORD>(live->Kind()) : 0;
 }
 
 DWORD GetObjectType(HDC dc) {
@@ -46,7 +46,12 @@ DWORD GetObjectType(HDC dc) {
   return live->GetType() == DeviceContext::Type::Memory ? OBJ_MEMDC : OBJ_DC;
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return GdiTable::Instance().DeleteObject(object) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) {
+  GdiTable& table = GdiTable::Instance();
+  const gdi::Object* live = table.FindObject(object);
+  if (!live || live->Kind() == gdi::ObjectKind::Icon) return FALSE;
+  return table.DeleteObject(object) ? TRUE : FALSE;
+}
 
 int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   GdiTable& table = GdiTable::Instance();

@@ -3,7 +3,10 @@
 //
 // Every graphics object (bitmap, brush, pen, font, region) is reached
 // through a handle that converts to HGDIOBJ; an HGDIOBJ converts back with
-// static_cast once its kind is known (GetObjectType). Device contexts have
+// static_cast once its kind is known (GetObjectType). Icons (HICON, see
+// icon.h) live in the same table, so a stale icon handle is refused the same
+// way, but they are not graphics objects: GetObjectType gives 0 for them and
+// DeleteObject refuses them (DestroyIcon releases them). Device contexts have
 // handles of their own (HDC). The objects behind the handles live in a
 // process-wide table: a handle that was never made, or whose object was
 // deleted, is refused by every call (FALSE, null or 0), never dereferenced.
@@ -21,7 +24,8 @@
 namespace gdi {
 
 // The kinds of object, numbered like the OBJ_* values.
-enum class ObjectKind : int { Pen = 1, Brush = 2, DeviceContext = 3, Font = 6, Bitmap = 7, Region = 8 };
+// Icon has no OBJ_* value.
+enum class ObjectKind : int { Pen = 1, Brush = 2, DeviceContext = 3, Font = 6, Bitmap = 7, Region = 8, Icon = 0x100 };
 
 // Opaque bases of the handle types; the objects themselves are private to the layer.
 class Object {
@@ -59,6 +63,10 @@ class RegionHandle : public Object {
  protected:
   RegionHandle() : Object(ObjectKind::Region) {}
 };
+class IconHandle : public Object {
+ protected:
+  IconHandle() : Object(ObjectKind::Icon) {}
+};
 
 class DcHandle {
  public:
@@ -79,6 +87,7 @@ using HPEN = gdi::PenHandle*;
 using HFONT = gdi::FontHandle*;
 using HRGN = gdi::RegionHandle*;
 using HDC = gdi::DcHandle*;
+using HICON = gdi::IconHandle*;
 
 inline constexpr DWORD OBJ_PEN = 1;
 inline constexpr DWORD OBJ_BRUSH = 2;
@@ -88,14 +97,14 @@ inline constexpr DWORD OBJ_BITMAP = 7;
 inline constexpr DWORD OBJ_REGION = 8;
 inline constexpr DWORD OBJ_MEMDC = 10;
 
-// The OBJ_* kind of a live object, or 0 for a handle that is not one.
+// The OBJ_* kind of a live object, or 0 for a handle that is not one (or is an icon).
 DWORD GetObjectType(HGDIOBJ object);
 // OBJ_MEMDC for a memory context, OBJ_DC for any other context, 0 for a
 // handle that is not a live context.
 DWORD GetObjectType(HDC dc);
 
 // Releases a graphics object (see Ownership above). FALSE for a null or
-// unknown handle.
+// unknown handle, and for an icon.
 BOOL DeleteObject(HGDIOBJ object);
 
 // Describes an object into `buffer` (BITMAP for a bitmap, LOGBRUSH for a

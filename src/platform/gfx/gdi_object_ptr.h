@@ -5,9 +5,18 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/gdi_handles.h"
+#include "platform/gfx/icon.h"
 
-// Owns one graphics object and deletes it (DeleteObject) once.
-template <typename Handle>
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+struct DestroyIconObject {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+
+// Owns one graphics object and deletes it (DeleteObject, or DestroyIcon for
+// an icon) once.
+template <typename Handle, typename Deleter = DeleteGdiObject>
 class UniqueGdiObject {
  public:
   UniqueGdiObject() = default;
@@ -26,7 +35,7 @@ class UniqueGdiObject {
   // Hands the object to the caller, who then owns it.
   Handle Release() { return std::exchange(m_handle, nullptr); }
   void Reset(Handle handle = nullptr) {
-    if (m_handle) DeleteObject(m_handle);
+    if (m_handle) Deleter{}(m_handle);
     m_handle = handle;
   }
 
@@ -39,6 +48,7 @@ using UniqueBrush = UniqueGdiObject<HBRUSH>;
 using UniquePen = UniqueGdiObject<HPEN>;
 using UniqueFont = UniqueGdiObject<HFONT>;
 using UniqueRegion = UniqueGdiObject<HRGN>;
+using UniqueIcon = UniqueGdiObject<HICON, DestroyIconObject>;
 
 // Owns a memory, screen or surface context and deletes it (DeleteDC) once.
 class UniqueDC {

@@ -79,3 +79,17 @@ class RegionObject final : public gdi::RegionHandle {
  private:
   PixelRegion m_region;
 };
+
+// An icon: one picture with straight (not premultiplied) alpha in the alpha
+// byte. The pixels never change once made, so they are shared freely.
+class IconObject final : public gdi::IconHandle {
+ public:
+  static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Icon;
+  explicit IconObject(std::shared_ptr<const Surface> picture) : m_picture(std::move(picture)) {}
+
+  const Surface& Picture() const { return *m_picture; }
+  const std::shared_ptr<const Surface>& SharedPicture() const { return m_picture; }
+
+ private:
+  std::shared_ptr<const Surface> m_picture;
+};

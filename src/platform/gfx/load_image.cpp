@@ -13,6 +13,7 @@
 #include "platform/base/unique_fd.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/bmp_reader.h"
+#include "platform/gfx/icon_resources.h"
 #include "platform/gfx/pixel_ops.h"
 #include "platform/gfx/transfer.h"
 
@@ -100,7 +101,12 @@ std::shared_ptr<Surface> Monochrome(const Surface& picture) {
 }  // namespace
 
 HGDIOBJ LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT flags) {
-  if (type != IMAGE_BITMAP || !name || width < 0 || height < 0) return nullptr;
+  if (!name || width < 0 || height < 0) return nullptr;
+  if (type == IMAGE_ICON) {
+    if ((flags & LR_LOADFROMFILE) || !IS_INTRESOURCE(name)) return nullptr;
+    return LoadIconResource(static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)), width, height, flags);
+  }
+  if (type != IMAGE_BITMAP) return nullptr;
   std::optional<DecodedImage> image;
   if (flags & LR_LOADFROMFILE) {
     if (IS_INTRESOURCE(name)) return nullptr;
@@ -119,6 +125,10 @@ HGDIOBJ LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UIN
 
 HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name) {
   return static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+}
+
+HICON LoadIconA(HINSTANCE module, LPCSTR name) {
+  return static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
 }
 
 void RegisterBitmapResource(WORD id, std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,6 @@
 // The classes every program has: dialogs, buttons, combo boxes and their
-// lists, list boxes, statics, edits, track bars, tooltips and popup menus.
+// lists, list boxes, statics, edits, track bars, tooltips, popup menus and
+// the HTML view.
 
 #include "platform/gfx/gdi.h"
 #include "platform/ui/builtin_classes.h"
@@ -26,6 +27,7 @@ void RegisterBuiltInClasses(Desktop& desktop) {
       {"Edit", EditProcedure, CS_DBLCLKS | CS_PARENTDC, nullptr},
       {"msctls_trackbar32", TrackBarProcedure, CS_DBLCLKS, nullptr},
       {"tooltips_class32", TooltipProcedure, CS_SAVEBITS, nullptr},
+      {"HtmlView", HtmlViewProcedure, CS_DBLCLKS, nullptr},
   };
   for (const Entry& e : entries) {
     auto c = std::make_shared<WindowClass>();

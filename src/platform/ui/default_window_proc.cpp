@@ -207,6 +207,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
+      PublishIcons(*w);
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_QUERYDRAGICON:

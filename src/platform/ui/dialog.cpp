@@ -56,6 +56,14 @@ int Scale(int units, int base, int divisor) {
   return static_cast<int>((static_cast<long long>(units) * base + (units >= 0 ? divisor / 2 : -divisor / 2)) / divisor);
 }
 
+// The shell dialog font at 8 points measures 6 x 13 on the desktop the
+// templates were laid out on; whatever face stands in for it here keeps
+// those units so that controls land on their artwork.
+bool IsShellDialogFont(const DialogTemplate& t) {
+  return (t.style & DS_SETFONT) != 0 && t.pointSize == 8 &&
+         (EqualsFolded(t.fontName, "MS Shell Dlg") || EqualsFolded(t.fontName, "MS Shell Dlg 2"));
+}
+
 HFONT MakeDialogFont(const DialogTemplate& t, bool& owned) {
   owned = false;
   if ((t.style & DS_SETFONT) == 0 || t.fontName.empty()) return DefaultControlFont();
@@ -166,7 +174,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogTemplate* t, HWN
   bool ownedFont = false;
   HFONT font = MakeDialogFont(*t, ownedFont);
   UniqueFont fontOwner(ownedFont ? font : nullptr);
-  const SIZE base = DialogBaseUnitsOf(font);
+  const SIZE base = IsShellDialogFont(*t) ? SIZE{6, 13} : DialogBaseUnitsOf(font);
   auto toX = [&](int units) { return Scale(units, base.cx, 4); };
   auto toY = [&](int units) { return Scale(units, base.cy, 8); };
 

@@ -5,6 +5,10 @@
 // Template coordinates are dialog units: a horizontal unit is a quarter of
 // the dialog font's average character width (the width of the 52 letters
 // A-Z a-z divided by 52, rounded), a vertical unit an eighth of its height.
+// The shell dialog font ("MS Shell Dlg" or "MS Shell Dlg 2") at 8 points
+// has base units of exactly 6 x 13, whatever face draws it, so that artwork
+// made for those pixel positions lines up. Pixels are units x base / 4 (or
+// / 8), rounded to the nearest, halves away from zero.
 // Controls are created in template order (which is also the tab order),
 // each gets the dialog's font, and combo and list boxes get the template's
 // preset strings, all before WM_INITDIALOG. Enter sends WM_COMMAND with the
@@ -24,7 +28,7 @@
 namespace vexmira::ui {
 
 struct DialogItemTemplate {
-  std::string className;  // "Button", "ComboBox", "Static", "Edit", "ListBox", "msctls_trackbar32", ...
+  std::string className;  // "Button", "ComboBox", "Static", "Edit", "ListBox", "msctls_trackbar32", "HtmlView", ...
   std::string text;
   WORD textResource = 0;  // when not 0 the text is this resource id (a static's bitmap)
   WORD id = 0;
@@ -81,7 +85,9 @@ CreationHookSlot SetCreationHook(CreationHookSlot hook);
 
 }  // namespace vexmira::ui
 
-// A modeless dialog. Null when the template cannot be built.
+// A modeless dialog. Null when the template cannot be built: a control whose
+// class is unknown, or that refuses to be created, fails the whole dialog
+// (the control's id and class go to standard error).
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const vexmira::ui::DialogTemplate* dialogTemplate, HWND owner,
                                 DLGPROC procedure, LPARAM param);
 // A modal dialog: the owner is disabled while it runs. Returns EndDialog's

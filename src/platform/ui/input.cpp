@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/display/headless_presenter.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/message_functions.h"
 #include "platform/ui/system_commands.h"
@@ -211,6 +212,10 @@ bool TranslateNextInput(MSG& out) {
             PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         break;
+      case Kind::Minimized:
+      case Kind::Restored:
+        DesktopChangedMinimized(e.surface, e.kind == Kind::Minimized);
+        break;
     }
   }
   return false;
@@ -251,6 +256,17 @@ void InjectButton(int x, int y, int button, bool down) {
   e.button = button;
   e.time = NowMilliseconds();
   Desktop::Instance().PushInput(e);
+}
+
+bool InjectDesktopMinimize(HWND window, bool minimized) {
+  Window* w = Own(window);
+  if (w == nullptr) return false;
+  w = Any(RootOf(*w));
+  auto* headless = dynamic_cast<display::HeadlessPresenter*>(&Desktop::Instance().Presenter());
+  if (w == nullptr || !w->store || w->store->presenterSurface == 0 || headless == nullptr) return false;
+  if (!headless->DesktopSetsMinimized(w->store->presenterSurface, minimized)) return false;
+  PumpPresenterEvents();
+  return true;
 }
 
 void InjectKey(UINT virtualKey, bool down, char32_t character) {

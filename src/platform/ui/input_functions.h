@@ -86,5 +86,11 @@ void InjectPointerMove(int x, int y);
 void InjectButton(int x, int y, int button, bool down);  // 1 left, 2 middle, 3 right
 // `character` is the text the key types (0 for none).
 void InjectKey(UINT virtualKey, bool down, char32_t character = 0);
+// The desktop minimises (or restores) the window's top-level window by
+// itself, as a task-bar click would; the window then gets WM_SYSCOMMAND with
+// SC_MINIMIZE (SC_RESTORE). Headless presenter only (false otherwise, or for
+// a window that is not shown or is already in that state on the desktop).
+// Call it on the window's thread.
+bool InjectDesktopMinimize(HWND window, bool minimized);
 
 }  // namespace vexmira::ui

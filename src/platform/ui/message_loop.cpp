@@ -93,6 +93,7 @@ bool TakeMessage(HWND window, UINT first, UINT last, bool remove, MSG& out) {
   auto& queue = *CurrentThread().queue;
   RunCrossThreadSends();
   PumpPresenterEvents();
+  PostPendingTerminationSignal();
   if (queue.TakePosted(window, first, last, remove, out)) return true;
   if (auto quit = queue.PendingQuit()) {
     out = MSG{};
@@ -103,6 +104,8 @@ bool TakeMessage(HWND window, UINT first, UINT last, bool remove, MSG& out) {
     return true;
   }
   if (TakeInput(window, first, last, remove, out)) return true;
+  // Input may have posted messages (a close or minimise request from the desktop).
+  if (queue.TakePosted(window, first, last, remove, out)) return true;
   if (first == 0 || (WM_PAINT >= first && WM_PAINT <= last)) {
     HWND paint = nullptr;
     if (FindWindowToPaint(window, paint)) {
@@ -120,12 +123,13 @@ bool TakeMessage(HWND window, UINT first, UINT last, bool remove, MSG& out) {
 void WaitForSomething() {
   PresentAllDirty();
   auto& queue = *CurrentThread().queue;
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
   fds[count++] = pollfd{queue.WakeFd(), POLLIN, 0};
   auto& desktop = Desktop::Instance();
   if (desktop.HasPresenter() && desktop.Presenter().EventFd() >= 0)
     fds[count++] = pollfd{desktop.Presenter().EventFd(), POLLIN, 0};
+  if (const int signals = TerminationSignalFd(); signals >= 0) fds[count++] = pollfd{signals, POLLIN, 0};
   if (queue.HasPosted() || desktop.HasInput()) return;
   poll(fds, count, MillisecondsToNextTimer());
   queue.DrainWake();
@@ -245,6 +249,7 @@ LRESULT DispatchMessageA(const MSG* message) {
   }
   Window* w = Own(message->hwnd);
   if (w == nullptr) return 0;
+  NoteDispatched(*message);
   CurrentThread().current = *message;
   const LRESULT result = CallWindowProcA(w->procedure, message->hwnd, message->message, message->wParam, message->lParam);
   if (message->message == WM_PAINT) {

@@ -97,6 +97,7 @@ void EnsureStore(Window& w) {
     display::SurfaceOptions options;
     options.title = w.text;
     options.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+    options.taskbarEntry = WantsTaskbarEntry(w);
     const std::string className = FoldCase(w.windowClass->name);
     if (className == "#32768") options.role = display::SurfaceRole::PopupMenu;
     if (className == "combolbox") options.role = display::SurfaceRole::DropDownList;
@@ -105,6 +106,7 @@ void EnsureStore(Window& w) {
       if (Window* o = Any(w.owner); o != nullptr && o->store) options.transientFor = o->store->presenterSurface;
     }
     w.store->presenterSurface = Desktop::Instance().Presenter().CreateSurface(BoxOf(w.rect), options);
+    if (w.windowClass->icon != nullptr) PublishIcons(w);
   }
 }
 

@@ -1,8 +1,10 @@
-// The static class: text, frames and bitmaps.
+// The static class: text, frames, bitmaps and icons.
 //
 // A static is transparent to the mouse (presses reach its parent) unless it
-// has SS_NOTIFY. A bitmap static created with a resource id as its text
-// loads and owns that bitmap; one given by STM_SETIMAGE is the caller's.
+// has SS_NOTIFY. A bitmap (icon) static created with a resource id as its
+// text loads and owns that bitmap (icon); one given by STM_SETIMAGE or
+// STM_SETICON is the caller's. Icons are drawn blended over the background
+// at their own size, in the top-left corner or centred with SS_CENTERIMAGE.
 
 #include "platform/ui/builtin_classes.h"
 #include "platform/ui/control_support.h"
@@ -19,6 +21,7 @@ struct StaticData : WindowExtension {
   HBITMAP bitmap = nullptr;
   UniqueBitmap ownBitmap;
   HICON icon = nullptr;
+  UniqueIcon ownIcon;
 };
 
 DWORD Type(HWND w) { return static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)) & SS_TYPEMASK; }
@@ -48,6 +51,19 @@ void PaintBitmap(HWND w, HDC dc, StaticData& d, RECT r, HBRUSH brush) {
   SelectObject(memory.Get(), old);
 }
 
+void PaintIcon(HWND w, HDC dc, const StaticData& d, RECT r, HBRUSH brush) {
+  FillRect(dc, &r, brush);
+  std::shared_ptr<const Surface> picture = GetIconSurface(d.icon);
+  if (!picture) return;
+  int x = 0;
+  int y = 0;
+  if (GetWindowLongPtrA(w, GWL_STYLE) & SS_CENTERIMAGE) {
+    x = (RectWidth(r) - picture->Width()) / 2;
+    y = (RectHeight(r) - picture->Height()) / 2;
+  }
+  DrawIconEx(dc, x, y, d.icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
 void Paint(HWND w, HDC dc) {
   StaticData& d = ControlData<StaticData>(w);
   RECT r;
@@ -58,6 +74,9 @@ void Paint(HWND w, HDC dc) {
   switch (type) {
     case SS_BITMAP:
       PaintBitmap(w, dc, d, r, brush);
+      return;
+    case SS_ICON:
+      PaintIcon(w, dc, d, r, brush);
       return;
     case SS_BLACKRECT:
       FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -107,6 +126,12 @@ LRESULT StaticProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         d.bitmap = d.ownBitmap.Get();
         return TRUE;
       }
+      if (cs != nullptr && cs->lpszName != nullptr && IS_INTRESOURCE(cs->lpszName) &&
+          (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON) {
+        d.ownIcon.Reset(LoadIconA(cs->hInstance, cs->lpszName));
+        d.icon = d.ownIcon.Get();
+        return TRUE;
+      }
       return DefWindowProcA(w, message, wParam, lParam);
     }
     case WM_CREATE:
@@ -114,12 +139,7 @@ LRESULT StaticProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case STM_SETIMAGE: {
       if (wParam != IMAGE_BITMAP && wParam != IMAGE_ICON) return 0;
-      if (wParam == IMAGE_ICON) {
-        HICON old = d.icon;
-        d.icon = reinterpret_cast<HICON>(lParam);
-        Repaint(w);
-        return reinterpret_cast<LRESULT>(old);
-      }
+      if (wParam == IMAGE_ICON) return SendMessageA(w, STM_SETICON, static_cast<WPARAM>(lParam), 0);
       // The bitmap the control loaded itself goes with it; one given earlier
       // goes back to whoever gave it.
       HBITMAP previous = d.ownBitmap ? nullptr : d.bitmap;
@@ -132,10 +152,13 @@ LRESULT StaticProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case STM_GETIMAGE:
       return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(d.icon) : reinterpret_cast<LRESULT>(d.bitmap);
     case STM_SETICON: {
-      HICON old = d.icon;
+      // The icon the control loaded itself goes with it; one given earlier
+      // goes back to whoever gave it.
+      HICON previous = d.ownIcon ? nullptr : d.icon;
+      d.ownIcon.Reset();
       d.icon = reinterpret_cast<HICON>(wParam);
       Repaint(w);
-      return reinterpret_cast<LRESULT>(old);
+      return reinterpret_cast<LRESULT>(previous);
     }
     case STM_GETICON:
       return reinterpret_cast<LRESULT>(d.icon);

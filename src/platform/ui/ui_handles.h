@@ -1,18 +1,17 @@
 #pragma once
 // Handles of the window layer. A handle is an opaque number: looking it up
 // after its object is gone finds nothing, so a stale handle is harmless.
+// HICON belongs to the 2D layer (icon.h), which draws icons.
 
 #include "platform/base/win_types.h"
 #include "platform/gfx/load_image.h"
 
 struct HWND__;
 struct HMENU__;
-struct HICON__;
 struct HCURSOR__;
 
 using HWND = HWND__*;
 using HMENU = HMENU__*;
-using HICON = HICON__*;
 using HCURSOR = HCURSOR__*;
 using ATOM = WORD;
 using DWORD_PTR = std::uintptr_t;

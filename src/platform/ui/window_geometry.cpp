@@ -266,7 +266,7 @@ int GetSystemMetrics(int index) {
       return 3;
     case SM_CXICON:
     case SM_CYICON:
-      return 32;
+      return kIconSize;
     case SM_CYMENU:
       return 19;
     case SM_CXDOUBLECLK:
@@ -277,7 +277,7 @@ int GetSystemMetrics(int index) {
       return 2;
     case SM_CXSMICON:
     case SM_CYSMICON:
-      return 16;
+      return kSmallIconSize;
     case SM_CXDRAG:
     case SM_CYDRAG:
       return 4;

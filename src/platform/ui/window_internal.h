@@ -54,6 +54,29 @@ void PresentDirty(Window& root);
 void PresentAllDirty();
 void UpdateShapeOnPresenter(Window& root);
 
+// What the desktop shows of a top-level window besides its pixels (nothing
+// happens for children or windows without a presenter surface).
+// Task bars list unowned windows and WS_EX_APPWINDOW ones, never
+// WS_EX_TOOLWINDOW ones without WS_EX_APPWINDOW.
+bool WantsTaskbarEntry(const Window& window);
+// The big icon (or the class's) and the small one go to the presenter.
+void PublishIcons(Window& window);
+void PublishTaskbarEntry(Window& window);
+// Tells the presenter the window's `minimized`; a minimised window is shown
+// (as a task-bar entry).
+void PublishMinimized(Window& window);
+// The desktop minimised or restored the surface by itself: its window gets
+// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless it is in that state already.
+void DesktopChangedMinimized(display::SurfaceId surface, bool minimized);
+
+// Termination signals (termination_signals.h) for the message loop: the
+// descriptor to include in the calling thread's wait (-1 for none), posting
+// the message of a signal that came, and noting that the message reached
+// its window.
+int TerminationSignalFd();
+void PostPendingTerminationSignal();
+void NoteDispatched(const MSG& message);
+
 // Retrieval helpers.
 bool FindWindowToPaint(HWND filter, HWND& out);
 void RunCrossThreadSends();

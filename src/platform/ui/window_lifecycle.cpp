@@ -399,6 +399,7 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
     case GWLP_HWNDPARENT:
       old = reinterpret_cast<LONG_PTR>(w->owner);
       if (!w->IsChild()) w->owner = reinterpret_cast<HWND>(value);
+      PublishTaskbarEntry(*w);
       return old;
     case GWL_STYLE: {
       old = static_cast<LONG_PTR>(w->style);
@@ -412,6 +413,7 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
     case GWL_EXSTYLE:
       old = static_cast<LONG_PTR>(w->exStyle);
       w->exStyle = static_cast<DWORD>(value);
+      PublishTaskbarEntry(*w);
       return old;
     case DWLP_MSGRESULT:
       old = w->dialogSlots[0];

@@ -26,7 +26,9 @@ void ShowTopLevel(Window& w, bool show) {
   if (!w.store) return;
   auto& presenter = Desktop::Instance().Presenter();
   if (w.store->presenterSurface == 0) return;
-  presenter.ShowSurface(w.store->presenterSurface, show && !w.minimized);
+  // The desktop may have minimised it while hidden; it comes back as the window layer has it.
+  if (show) presenter.SetMinimized(w.store->presenterSurface, w.minimized);
+  presenter.ShowSurface(w.store->presenterSurface, show);
   if (show) {
     Desktop::Instance().SyncPresenterStacking();
     MarkDirty(w, RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top});
@@ -70,8 +72,14 @@ void ExposeParentArea(HWND parent, const RECT& area) {
 using namespace vexmira::ui;
 
 BOOL IsWindowVisible(HWND handle) {
+  // WS_VISIBLE on the window and its ancestors; a minimised window stays visible.
   Window* w = Any(handle);
-  return (w != nullptr && ShownOnScreen(*w)) ? TRUE : FALSE;
+  if (w == nullptr) return FALSE;
+  for (; w != nullptr; w = w->IsChild() ? Any(w->parent) : nullptr) {
+    if (!w->Visible()) return FALSE;
+    if (!w->IsChild()) return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL IsWindowEnabled(HWND handle) {
@@ -228,25 +236,31 @@ BOOL ShowWindow(HWND handle, int command) {
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE: {
       if (w->IsChild()) return wasVisible;
-      if (!w->minimized) {
-        w->minimized = true;
-        w->style |= WS_MINIMIZE | WS_VISIBLE;
-        ShowTopLevel(*w, false);
-        SendMessageA(handle, WM_SIZE, SIZE_MINIMIZED, 0);
-        if (CurrentThread().active == handle) CurrentThread().active = nullptr;
-      }
+      // A window already minimised is left alone (the desktop may have done it).
+      if (w->minimized && wasVisible) return wasVisible;
+      w->minimized = true;
+      w->style |= WS_MINIMIZE | WS_VISIBLE;
+      PublishMinimized(*w);
+      SendMessageA(handle, WM_SIZE, SIZE_MINIMIZED, 0);
+      if (CurrentThread().active == handle) SetActiveWindow(nullptr);
       return wasVisible;
     }
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
+    case SW_SHOW:
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWMAXIMIZED:
       if (w->minimized) {
         w->minimized = false;
         w->style &= ~WS_MINIMIZE;
+        PublishMinimized(*w);
         const RECT c = w->ClientRect();
         SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
         w = Any(handle);
         if (w == nullptr) return wasVisible;
+        // Shown and activated again like a window coming up.
         w->style &= ~WS_VISIBLE;
       }
       [[fallthrough]];

@@ -28,6 +28,26 @@ TEST(ModulePath, ShortBufferIsCutAndTerminated) {
   EXPECT_EQ(buffer[5], 'z');
 }
 
+TEST(ModuleHandle, TheExecutableHasOneStableHandleAndNoOtherModuleIsKnown) {
+  const HMODULE executable = GetModuleHandleA(nullptr);
+  ASSERT_NE(executable, nullptr);
+  EXPECT_EQ(GetModuleHandleA(nullptr), executable);
+  for (const char* name : {"", "vexmira", "vexmira_platform_base_tests", "libc.so.6"}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetModuleHandleA(name), nullptr) << name;
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND) << name;
+  }
+  // The handle names the same file as a null module does; other handles name nothing.
+  char byHandle[4096] = {};
+  char byNull[4096] = {};
+  ASSERT_GT(GetModuleFileNameA(executable, byHandle, sizeof byHandle), 0u);
+  ASSERT_GT(GetModuleFileNameA(nullptr, byNull, sizeof byNull), 0u);
+  EXPECT_STREQ(byHandle, byNull);
+  int other = 0;
+  EXPECT_EQ(GetModuleFileNameA(&other, byHandle, sizeof byHandle), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST(FileSystem, ExistenceCoversFilesAndDirectories) {
   EXPECT_TRUE(PathExists("/"));
   EXPECT_FALSE(IsRegularFile("/"));

@@ -49,6 +49,50 @@ TEST(HeadlessPresenterTest, ComposesStackedShapedSurfaces) {
   EXPECT_EQ(At(screen, 10, 10), HeadlessPresenter::kBackground);
 }
 
+TEST(HeadlessPresenterTest, KeepsWhatADesktopWouldShowAndPlaysItsMinimising) {
+  HeadlessPresenter p(Box{0, 0, 100, 80});
+  vexmira::display::SurfaceOptions options;
+  options.title = "Vexmira";
+  options.taskbarEntry = true;
+  const auto id = p.CreateSurface(Box{0, 0, 50, 50}, options);
+  Paint(p, id, 50, 50, 0xFFFF0000u);
+  p.SetIcons(id, {vexmira::display::IconImage{1, 1, {0x80FFFFFFu}}});
+  p.SetTaskbarEntry(id, false);
+  p.SetTitle(id, "Vexmira 2");
+  auto state = p.StateOf(id);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->options.title, "Vexmira 2");
+  EXPECT_FALSE(state->options.taskbarEntry);
+  ASSERT_EQ(state->icons.size(), 1u);
+  EXPECT_EQ(state->icons[0].pixels, std::vector<std::uint32_t>{0x80FFFFFFu});
+  EXPECT_FALSE(p.StateOf(id + 1));
+
+  // The desktop can minimise only a shown surface, once; each change is an event.
+  EXPECT_FALSE(p.DesktopSetsMinimized(id, true));
+  p.ShowSurface(id, true);
+  EXPECT_TRUE(p.DesktopSetsMinimized(id, true));
+  EXPECT_FALSE(p.DesktopSetsMinimized(id, true));
+  Box area;
+  EXPECT_EQ(At(p.CaptureScreen(area), 10, 10), HeadlessPresenter::kBackground);  // only on the task bar
+  EXPECT_TRUE(p.DesktopSetsMinimized(id, false));
+  EXPECT_EQ(At(p.CaptureScreen(area), 10, 10), 0xFFFF0000u);
+  std::vector<vexmira::display::InputEvent> events;
+  p.ReadEvents(events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, vexmira::display::InputEvent::Kind::Minimized);
+  EXPECT_EQ(events[1].kind, vexmira::display::InputEvent::Kind::Restored);
+  EXPECT_EQ(events[0].surface, id);
+  events.clear();
+  p.ReadEvents(events);
+  EXPECT_TRUE(events.empty());
+
+  // The program's own minimising is no event.
+  p.SetMinimized(id, true);
+  EXPECT_TRUE(p.StateOf(id)->minimized);
+  p.ReadEvents(events);
+  EXPECT_TRUE(events.empty());
+}
+
 TEST(PngWriterTest, WritesAFileWithTheSignatureAndRefusesBadInput) {
   TempDir dir;
   std::vector<std::uint32_t> pixels(6, 0xFF123456u);

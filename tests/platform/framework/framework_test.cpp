@@ -220,6 +220,15 @@ TEST_F(FrameworkTest, ApplicationObjectRunsThroughAfxWinMain) {
   EXPECT_STREQ(app.m_pszRegistryKey, "Local AppWizard-Generated Applications");
 }
 
+TEST_F(FrameworkTest, InstanceAndResourceHandlesAreTheExecutablesModule) {
+  TestApp app;
+  const HMODULE executable = GetModuleHandleA(nullptr);
+  ASSERT_NE(executable, nullptr);
+  EXPECT_EQ(app.m_hInstance, executable);
+  EXPECT_EQ(AfxGetInstanceHandle(), executable);
+  EXPECT_EQ(AfxGetResourceHandle(), executable);
+}
+
 TEST_F(FrameworkTest, WindowMessageBoxTakesTheApplicationNameAsDefaultTitle) {
   TestApp app;
   DialogScript::Use(DialogScript::Parse("log /dev/null\n"));

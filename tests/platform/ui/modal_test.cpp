@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/gfx/gdi.h"
 #include "platform/ui/button_control.h"
 #include "platform/ui/combo_box_control.h"
 #include "platform/ui/dialog_functions.h"
@@ -86,7 +87,8 @@ class ModalTest : public HeadlessTest {
 };
 
 TEST_F(ModalTest, TemplateInDialogUnitsWithPresetStringsBeforeInit) {
-  const DialogTemplate t = SmallDialog();
+  DialogTemplate t = SmallDialog();
+  t.fontName = "DejaVu Sans";  // measured: a quarter of the average width, an eighth of the height
   int countAtInit = -1;
   recorder.onInit = [&](HWND dialog) {
     countAtInit = static_cast<int>(SendDlgItemMessageA(dialog, 1016, CB_GETCOUNT, 0, 0));
@@ -104,6 +106,87 @@ TEST_F(ModalTest, TemplateInDialogUnitsWithPresetStringsBeforeInit) {
   };
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, RecordingDialog, 0), 200);
   EXPECT_EQ(countAtInit, 3);
+}
+
+TEST_F(ModalTest, ShellDialogFontAtEightPointsHasBaseUnitsSixByThirteen) {
+  struct Case {
+    const char* face;
+    WORD points;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {"MS Shell Dlg", 8, true}, {"ms shell dlg 2", 8, true}, {"MS Shell Dlg", 10, false}, {"DejaVu Sans", 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.face << " " << c.points);
+    DialogTemplate t;
+    t.style = WS_POPUP | DS_SETFONT;
+    t.fontName = c.face;
+    t.pointSize = c.points;
+    t.cx = 200;
+    t.cy = 150;
+    DialogItemTemplate area;
+    area.className = "Static";
+    area.id = 1200;
+    area.style = WS_VISIBLE;
+    area.x = 10;
+    area.y = 7;
+    area.cx = 164;
+    area.cy = 117;
+    t.items = {area};
+    HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, RecordingDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT placed;
+    GetWindowRect(GetDlgItem(dialog, 1200), &placed);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&placed), 2);
+    RECT mapped{10, 7, 10 + 164, 7 + 117};
+    ASSERT_TRUE(MapDialogRect(dialog, &mapped));
+    if (c.fixed) {
+      // x * 6 / 4 and y * 13 / 8, rounded to the nearest; sizes apart from positions.
+      EXPECT_EQ(placed, (RECT{15, 11, 261, 201}));
+      EXPECT_EQ(mapped, (RECT{15, 11, 261, 202}));
+    } else {
+      const SIZE base = vexmira::ui::DialogBaseUnitsOf(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+      EXPECT_EQ(placed.left, (10 * base.cx + 2) / 4);
+      EXPECT_EQ(mapped.right, (174 * base.cx + 2) / 4);
+    }
+    DestroyWindow(dialog);
+  }
+}
+
+TEST_F(ModalTest, HtmlViewItemsAreEmptyChildrenAndUnknownClassesFailTheDialog) {
+  DialogTemplate t = SmallDialog();
+  t.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+  DialogItemTemplate banner;
+  banner.className = "HtmlView";
+  banner.id = 1300;
+  banner.style = WS_VISIBLE;
+  banner.x = 10;
+  banner.y = 30;
+  banner.cx = 60;
+  banner.cy = 20;
+  t.items.push_back(banner);
+  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, RecordingDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND view = GetDlgItem(dialog, 1300);
+  ASSERT_NE(view, nullptr);
+  char name[32] = {};
+  GetClassNameA(view, name, sizeof name);
+  EXPECT_STREQ(name, "HtmlView");
+  EXPECT_EQ(GetParent(view), dialog);
+  // It takes any message and paints nothing over its dialog's background.
+  EXPECT_EQ(SendMessageA(view, WM_APP + 3, 1, 2), 0);
+  EXPECT_TRUE(SetWindowTextA(view, "about:blank"));
+  vexmira::ui::FlushPainting();
+  RECT r;
+  GetClientRect(view, &r);
+  EXPECT_EQ(vexmira::ui::WindowPixel(view, r.right / 2, r.bottom / 2), GetSysColor(COLOR_BTNFACE));
+  DestroyWindow(dialog);
+
+  const std::size_t before = vexmira::ui::Desktop::Instance().TopLevels().size();
+  t.items.back().className = "NoSuchClass";
+  EXPECT_EQ(CreateDialogIndirectParamA(nullptr, &t, nullptr, RecordingDialog, 0), nullptr);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, RecordingDialog, 0), -1);
+  EXPECT_EQ(vexmira::ui::Desktop::Instance().TopLevels().size(), before);  // nothing is left behind
 }
 
 TEST_F(ModalTest, EnterEndsThroughOkAndEscThroughCancel) {

@@ -1,6 +1,7 @@
 // Painting: the order of erase and paint, window contexts clipped to what
 // can show, shapes, and what a static with an image shows.
 
+#include "platform/gfx/bmp_builder.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/static_control.h"
 #include "ui_test_support.h"
@@ -99,6 +100,43 @@ TEST_F(HeadlessTest, StaticShowsTheImageItWasGivenAndHandsBackThePrevious) {
   DestroyWindow(top);
   DeleteObject(first);
   DeleteObject(second);
+}
+
+TEST_F(HeadlessTest, IconStaticsDrawTheirIconBlendedAndOwnOnlyWhatTheyLoaded) {
+  // Icon resource 7300: 8 x 8 opaque green.
+  static const std::vector<std::uint8_t> file = [] {
+    BmpLayout layout;
+    layout.width = 8;
+    layout.height = 8;
+    layout.bitCount = 32;
+    layout.rows.assign(8, std::vector<std::uint8_t>());
+    for (auto& row : layout.rows)
+      for (int x = 0; x < 8; ++x) row.insert(row.end(), {0, 255, 0, 255});
+    return BuildBmp(layout);
+  }();
+  RegisterIconImage(7300, file);
+  HWND top = MakeTopLevel(0, 0, 100, 100);
+  HWND icon = CreateWindowExA(0, "Static", MAKEINTRESOURCEA(7300), WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 60, 60, top,
+                              nullptr, nullptr, nullptr);
+  FlushPainting();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(WindowPixel(icon, 5, 5), RGB(0, 255, 0));  // loaded at the system's icon size
+  EXPECT_EQ(WindowPixel(icon, 31, 31), RGB(0, 255, 0));
+  EXPECT_EQ(WindowPixel(icon, 40, 40), face);
+
+  // A half-covering white icon given by the caller; the loaded one goes with the control.
+  std::shared_ptr<Surface> picture = Surface::Create(10, 10, PixelFormat::Colour32);
+  std::fill_n(picture->Pixels(), 100, 0x80FFFFFFu);
+  UniqueIcon given(CreateIconOnSurface(std::move(picture)));
+  EXPECT_EQ(SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(given.Get()), 0), 0);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)), given.Get());
+  FlushPainting();
+  auto half = [](int c) { return static_cast<BYTE>((255 * 128 + c * 127 + 127) / 255); };
+  EXPECT_EQ(WindowPixel(icon, 5, 5), RGB(half(GetRValue(face)), half(GetGValue(face)), half(GetBValue(face))));
+  EXPECT_EQ(WindowPixel(icon, 20, 20), face);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(icon, STM_SETIMAGE, IMAGE_ICON, 0)), given.Get());
+  DestroyWindow(top);
+  EXPECT_NE(GetIconSurface(given.Get()), nullptr);  // still the caller's
 }
 
 TEST_F(HeadlessTest, StaticsLetPressesThroughToTheirParent) {

@@ -1,0 +1,229 @@
+#pragma once
+// CvexmiraDlg: the program's one window. A modal skinned dialog (template
+// 102) that owns every piece of run-time state: the capture or playback
+// graph, the adjustment record and tables the frame callback reads, the
+// menus, the controls, and the fields through which other programs steer it.
+//
+// Its operations live beside the subsystem they belong to:
+//   app/      start-up of the window, message routing, requests from other
+//             programs, the end of the program;
+//   capture/  device lists and lookups, the capture graph;
+//   frames/   capture formats and frame rates, the adjustment controls;
+//   skin/     applying a skin, the idle picture, background painting.
+//
+// Threads: everything runs on the window's thread, except the two
+// FrameCallbackOwner calls, which the graph's streaming thread makes while a
+// graph runs (see frames/frame_callback_owner.h). A graph is stopped, which
+// joins its streaming thread, before anything they return changes.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "frames/adjustment_settings.h"
+#include "frames/adjustment_tables.h"
+#include "frames/frame_callback_owner.h"
+#include "platform/com/com_ptr.h"
+#include "platform/framework/framework.h"
+#include "platform/media/capture_graph_builder.h"
+#include "platform/media/device_enumeration.h"
+#include "platform/media/graph_interfaces.h"
+#include "platform/media/sample_grabber.h"
+#include "platform/media/stream_config.h"
+#include "platform/media/video_proc_amp.h"
+#include "skin/dialog_sk.h"
+
+// Where the video window sits inside the video area (control 1007).
+struct VideoRect {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t top = 0;
+  std::int32_t left = 0;
+};
+
+// Which list a device listing fills.
+inline constexpr int kAudioMenuTarget = 1000;
+inline constexpr int kVideoComboTarget = 1001;
+
+// The private messages of the main window.
+inline constexpr UINT WM_GRAPH_EVENT = WM_APP + 1;        // 0x8001: the graph has events to read
+inline constexpr UINT WM_TERMINATION_SIGNAL = WM_APP + 2;  // SIGINT or SIGTERM arrived
+inline constexpr UINT WM_SLIDER_KEYBOARD_MOVE = WM_APP + 3;  // wParam: the slider's id; a keyboard move ended
+
+// The names the audio menu can hold, and how many of them can be chosen
+// (menu commands 10 to 29).
+inline constexpr int kAudioNameSlots = 30;
+inline constexpr int kChoosableAudioDevices = 20;
+
+class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
+ public:
+  explicit CvexmiraDlg(CWnd* parent = nullptr);
+  ~CvexmiraDlg() override;
+  CvexmiraDlg(const CvexmiraDlg&) = delete;
+  CvexmiraDlg& operator=(const CvexmiraDlg&) = delete;
+
+  void DoDataExchange(CDataExchange* exchange) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnInitDialog() override;
+
+  // The end of the program: the graph goes, then the dialog ends.
+  void ExitApplication();
+
+  // --- Device lists and lookups (capture/device_enumeration.cpp) ---
+  void EnumerateDevices(REFCLSID category, int target);
+  void FillDeviceList(IEnumMoniker* enumerator, int target);
+  // `video` TRUE: the video input category, else audio. An empty name means
+  // the text of the device list (video) or m_audioDeviceName (audio).
+  HRESULT FindDeviceFilter(IBaseFilter** filter, const std::string& name, BOOL video);
+
+  // --- The capture graph (capture/) ---
+  void CreateGraph();
+  void ReleaseGraph();
+  void StartSelectedDevice();
+  // A start that can't go on: the graph goes and the idle picture shows.
+  void EndStartWithIdlePicture();
+  HRESULT ConfigureGrabber(IBaseFilter* captureFilter, IBaseFilter* grabberFilter);
+  void FindStreamConfig(IBaseFilter* captureFilter);
+  HRESULT ConnectGrabberCallback();
+  HRESULT SetUpVideoWindow(BOOL renderFile);
+  void PlaceVideoWindow();
+  void RunGraph();
+  void EnablePlaybackButtons();
+  void DisablePlaybackButtons();
+  LRESULT OnGraphEvent(WPARAM wParam, LPARAM lParam);
+
+  // --- Formats and frame rates (frames/video_formats.cpp) ---
+  HRESULT FillFormatList();
+  HRESULT ApplyFormat();
+  void OnFrameRateSelected();
+
+  // --- Adjustment controls (frames/adjustment_controls.cpp) ---
+  void OnSliderReleased(UINT id, NMHDR* header, LRESULT* result);
+  void OnSliderScrolled(UINT code, UINT position, CWnd* control);
+  LRESULT OnSliderKeyboardMove(WPARAM sliderId, LPARAM);
+  // Takes the slider's position as the adjustment's value, as a release does.
+  void ApplySliderPosition(UINT id);
+  void OnBrightnessReset();
+  void OnContrastReset();
+  void OnSaturationReset();
+  void OnRedReset();
+  void OnGreenReset();
+  void OnBlueReset();
+  void ResetPictureAdjustment(VideoProcAmpProperty property);
+  void SetSoftwareMode(VideoProcAmpProperty property);
+  void SetDeviceMode(VideoProcAmpProperty property);
+  void OnAdjustmentsChanged();
+
+  // --- Skin (skin/main_window_skin.cpp) ---
+  void SelectSkin(int commandId);
+  void ApplySkin(const std::string& descriptionPath, const std::string& skinDirectory);
+  void ApplyBuiltInSkin();
+  void BuildSkinMenu();
+  void ShowIdlePicture();
+  // Gives the window `background` (owned from now on), the outline its key
+  // colour leaves, the background's size and the middle of the screen.
+  void WearBackground(HBITMAP background, COLORREF keyColour);
+
+  // FrameCallbackOwner, called on the streaming thread.
+  const AdjustmentTables* FrameAdjustmentTables() override { return &m_adjustmentTables; }
+  IUnknown* FrameVirtualCamera() override { return m_pVirtualCamera.Get(); }
+
+  DECLARE_MESSAGE_MAP()
+
+  // --- State, in the order the window declares it ---
+  AdjustmentTables m_adjustmentTables;
+  BOOL m_soundOn = FALSE;
+  BOOL m_advancedMenuBuilt = FALSE;
+  HMENU m_hAudioMenu = nullptr;
+  HMENU m_hSkinMenu = nullptr;
+  std::string m_audioDeviceName;
+  HMENU m_hAdvancedMenu = nullptr;
+  BOOL m_filterPagesItemAdded = FALSE;
+  std::string m_mediaPath;
+  BOOL m_imageShown = FALSE;
+  std::int32_t m_frameWidth = 0;
+  std::int32_t m_frameHeight = 0;
+  VideoRect m_videoRect;
+  BOOL m_graphBuilt = FALSE;
+  BOOL m_running = FALSE;
+  BOOL m_noVideoWindow = FALSE;
+  BOOL m_paused = FALSE;
+  BOOL m_showIdlePicture = FALSE;
+  ComPtr<IGraphBuilder> m_pGraph;
+  ComPtr<IVideoWindow> m_pVideoWindow;
+  ComPtr<IMediaEventEx> m_pMediaEvent;
+  ComPtr<IMediaControl> m_pMediaControl;
+  ComPtr<IMediaSeeking> m_pMediaSeeking;
+  ComPtr<IAMStreamConfig> m_pStreamConfig;
+  ComPtr<IAMVideoProcAmp> m_pVideoProcAmp;
+  ComPtr<IMoniker> m_pDeviceMoniker;
+  ComPtr<ICaptureGraphBuilder2> m_pCaptureBuilder;
+  ComPtr<IBaseFilter> m_pCaptureFilter;
+  ComPtr<ICaptureGraphBuilder2> m_pLookupBuilder;
+  ComPtr<ISampleGrabber> m_pSampleGrabber;
+  ComPtr<IBaseFilter> m_pVirtualCamera;
+  std::array<std::string, kAudioNameSlots> m_audioDeviceNames;
+  AdjustmentSettings m_adjustmentSettings;
+  std::string m_skinDirectory;
+  std::string m_skinIniFile;
+  std::string m_soundSection;
+  std::string m_soundNoneSection;
+  std::string m_skinType;
+  HICON m_hIcon = nullptr;
+  CComboBox m_deviceCombo;     // 1001
+  CComboBox m_formatCombo;     // 1040
+  CEdit m_statusEdit;          // 1008
+  CStatic m_videoArea;         // 1007
+  CButton m_playButton;        // 1002
+  CButton m_pauseButton;       // 1003
+  CButton m_stopButton;        // 1004
+  CButton m_toTrayButton;      // 1015
+  CComboBox m_frameRateCombo;  // 1016
+  CSliderCtrl m_brightnessSlider;  // 1017
+  CSliderCtrl m_contrastSlider;    // 1018
+  CSliderCtrl m_saturationSlider;  // 1019
+  CSliderCtrl m_redSlider;         // 1020
+  CSliderCtrl m_greenSlider;       // 1021
+  CSliderCtrl m_blueSlider;        // 1022
+  CWnd m_banner;                   // 1023
+  CButton m_closeButton;       // 1006
+  CButton m_advancedButton;    // 1026
+  CButton m_soundButton;       // 1030
+  CButton m_fileOpenButton;    // 1005
+  CButton m_brightnessReset;   // 1028
+  CButton m_contrastReset;     // 1029
+  CButton m_saturationReset;   // 1032
+  CButton m_redReset;          // 1033
+  CButton m_greenReset;        // 1034
+  CButton m_blueReset;         // 1035
+  bool m_externalRequest = false;
+  std::string m_requestedFormat;
+  std::string m_requestedDevice;
+  std::int32_t m_requestedFrameRate = 0;
+  CButton m_minimizeButton;    // 1037
+  CButton m_helpButton;        // 1038
+
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
+  void OnSysCommand(UINT command, LPARAM lParam);
+  LRESULT OnTerminationSignal(WPARAM wParam, LPARAM lParam);
+
+ private:
+  void OnDeviceSelected() { StartSelectedDevice(); }
+  void OnFormatSelected() { ApplyFormat(); }
+  void OnCloseClicked() { ExitApplication(); }
+  void OnMinimizeClicked();
+  void HandleMenuCommand(WPARAM command);
+  void HandleOutsideSizeOrRateRequest(WPARAM wParam, LPARAM lParam);
+  // The capture filter's stream configuration through the lookup builder
+  // (made and attached to the graph when missing); says so when there is none.
+  HRESULT FindSourceStreamConfig(ComPtr<IAMStreamConfig>* config);
+  // The grabber's filter interface, or null.
+  ComPtr<IBaseFilter> GrabberFilter() const;
+  // The slider and record entry of one picture adjustment.
+  CSliderCtrl& SliderOf(VideoProcAmpProperty property);
+  AdjustmentControl& ControlOf(VideoProcAmpProperty property);
+};

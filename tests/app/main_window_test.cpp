@@ -1,0 +1,344 @@
+// The main window in this process, headless, over synthetic devices: where
+// its controls sit, requests from other programs, the adjustment sliders and
+// the frames they change, and the minimised window's icon.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/vexmira_app.h"
+#include "app/vexmira_dlg.h"
+#include "frames/adjustment_tables.h"
+#include "frames/sample_grabber_cb.h"
+#include "platform/media/windowing/windowed_media_classes.h"
+#include "platform/ui/dialog_script.h"
+#include "platform/ui/message_functions.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
+#include "support/camera_records.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program's application object: the window reads its directory and skin configuration.
+CvexmiraApp theApp;
+
+constexpr const char* kTwoCameras = R"({"realDevices": false, "video": [
+  {"description": "Solid Cam", "formats": [{"subtype": "RGB24", "width": 320, "height": 240},
+                                           {"subtype": "RGB24", "width": 160, "height": 120},
+                                           {"subtype": "YUY2", "width": 640, "height": 480},
+                                           {"subtype": "YUY2", "width": 320, "height": 240},
+                                           {"subtype": "YUY2", "width": 1280, "height": 720}],
+   "frames": {"kind": "solid", "color": "#336699"}},
+  {"description": "Amp Cam", "procAmp": {"brightness": {"min": 0, "max": 255, "default": 128},
+                                         "contrast": {"min": 0, "max": 95, "default": 32},
+                                         "saturation": {"min": 0, "max": 200, "default": 100}}}]})";
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void Start(const std::string& devicesJson) {
+    ::setenv("VEXMIRA_DISPLAY", "headless", 1);
+    ::setenv("VEXMIRA_DEVICES", dir.Write("devices.json", devicesJson).c_str(), 1);
+    ::setenv("VEXMIRA_VCAM", ("records:" + CameraPath()).c_str(), 1);
+    vexmira::ui::DialogScript::Use(vexmira::ui::DialogScript::Parse("log " + dir.Path("dialogs.log") + "\n"));
+    theApp.m_appDirectory = dir.Path().string() + "/";
+    RegisterProgramResources();
+    RegisterWindowedMediaClasses();
+    window = std::make_unique<CvexmiraDlg>();
+    ASSERT_TRUE(window->Create(IDD_VEXMIRA_DIALOG));
+  }
+
+  void TearDown() override {
+    if (window) {
+      window->ReleaseGraph();
+      window->DestroyWindow();
+      window.reset();
+    }
+    UnregisterMediaClasses();
+    vexmira::ui::DialogScript::Use(nullptr);
+  }
+
+  std::string CameraPath() const { return dir.Path("camera.records"); }
+
+  // Handles the window's messages until `done` holds; false after `timeout`.
+  static bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return done();
+  }
+
+  std::vector<std::string> MessageBoxTexts() const {
+    std::vector<std::string> texts;
+    std::string line;
+    std::ifstream log(dir.Path("dialogs.log"));
+    while (std::getline(log, line)) {
+      const auto first = line.find('\t');
+      const auto second = line.find('\t', first + 1);
+      const auto third = line.find('\t', second + 1);
+      if (line.rfind("messagebox\t", 0) == 0) texts.push_back(line.substr(second + 1, third - second - 1));
+    }
+    return texts;
+  }
+
+  std::string Text(CWnd& control) const {
+    std::string text;
+    control.GetWindowText(text);
+    return text;
+  }
+
+  void SendCopyData(const std::string& bytes) {
+    COPYDATASTRUCT block;
+    block.cbData = static_cast<DWORD>(bytes.size());
+    block.lpData = const_cast<char*>(bytes.data());
+    window->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block));
+  }
+
+  void Release(CSliderCtrl& slider, int position) {
+    slider.SetPos(position);
+    NMHDR header{};
+    header.hwndFrom = slider.m_hWnd;
+    header.idFrom = static_cast<UINT_PTR>(slider.GetDlgCtrlID());
+    header.code = NM_RELEASEDCAPTURE;
+    window->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
+
+  TempDir dir;
+  std::unique_ptr<CvexmiraDlg> window;
+};
+
+struct Placement {
+  int id;
+  RECT pixels;
+};
+
+// The template's dialog units become pixels with 6 x 13 base units (halves
+// rounded up), so skin artwork drawn for those pixels lines up with the controls.
+TEST_F(MainWindow, ControlsSitAtTheTemplatesPixelPositions) {
+  Start(R"({"realDevices": false})");
+  for (const Placement& p : {Placement{IDC_VIDEO_AREA, {15, 11, 261, 201}}, Placement{IDC_CLOSE, {474, 10, 488, 26}},
+                             Placement{IDC_BRIGHTNESS_SLIDER, {32, 252, 176, 270}},
+                             Placement{IDC_RED_SLIDER, {222, 234, 237, 325}}, Placement{IDC_BANNER, {21, 393, 486, 468}}}) {
+    CWnd* control = window->GetDlgItem(p.id);
+    ASSERT_NE(control, nullptr) << p.id;
+    RECT rect{};
+    control->GetWindowRect(&rect);
+    window->ScreenToClient(&rect);
+    EXPECT_EQ(rect.left, p.pixels.left) << p.id;
+    EXPECT_EQ(rect.top, p.pixels.top) << p.id;
+    EXPECT_EQ(rect.right, p.pixels.right) << p.id;
+    EXPECT_EQ(rect.bottom, p.pixels.bottom) << p.id;
+  }
+  EXPECT_EQ(Text(*window), "vexmiraBeta");
+}
+
+// The first camera starts at 320 x 240; the format list offers the sizes
+// that are neither RGB24 nor wider than 800, in the camera's order.
+TEST_F(MainWindow, FirstCameraStartsAndListsItsFormats) {
+  Start(kTwoCameras);
+  EXPECT_EQ(Text(window->m_deviceCombo), "Solid Cam");
+  EXPECT_EQ(window->m_deviceCombo.GetCount(), 2);
+  EXPECT_TRUE(window->m_running);
+  EXPECT_FALSE(window->m_showIdlePicture);
+  ASSERT_EQ(window->m_formatCombo.GetCount(), 3);
+  std::string label;
+  window->m_formatCombo.GetLBText(1, label);
+  EXPECT_EQ(label, "640 x 480 ");
+  window->m_formatCombo.GetLBText(2, label);
+  EXPECT_EQ(label, "320 x 240 ");
+  EXPECT_EQ(CSampleGrabberCB::Instance().Width(), 320);
+  EXPECT_TRUE(window->m_playButton.IsWindowEnabled());
+  EXPECT_TRUE(MessageBoxTexts().empty());
+}
+
+struct DeviceRequestCase {
+  const char* name;
+  std::string block;  // the WM_COPYDATA bytes
+  const char* shownAfter;
+  bool rebuilt;
+  std::vector<std::string> messages;
+};
+
+class DeviceRequest : public MainWindow, public ::testing::WithParamInterface<DeviceRequestCase> {};
+
+TEST_P(DeviceRequest, SelectsByPrefixOrSaysItIsNotListed) {
+  const DeviceRequestCase& c = GetParam();
+  Start(kTwoCameras);
+  // Held, so a new graph can't take the old one's address.
+  const ComPtr<IGraphBuilder> before = window->m_pGraph;
+  SendCopyData(c.block);
+  EXPECT_EQ(Text(window->m_deviceCombo), c.shownAfter);
+  EXPECT_EQ(window->m_pGraph.Get() != before.Get(), c.rebuilt);
+  EXPECT_EQ(MessageBoxTexts(), c.messages);
+  EXPECT_FALSE(window->m_externalRequest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, DeviceRequest,
+    ::testing::Values(
+        DeviceRequestCase{"ListedName", std::string("Amp Cam\0", 8), "Amp Cam", true, {}},
+        DeviceRequestCase{"PrefixInOtherCase", std::string("amp", 3), "Amp Cam", true, {}},
+        DeviceRequestCase{"NameAlreadyShown", std::string("Solid Cam\0", 10), "Solid Cam", false, {}},
+        DeviceRequestCase{"UnlistedName", std::string("Nope Cam\0", 9), "Solid Cam", false,
+                          {"Device 'Nope Cam' not found in list!"}},
+        // No NUL inside the block: only its own bytes are the name.
+        DeviceRequestCase{"BlockWithoutNul", std::string("Amp CamXYZ", 7), "Amp Cam", true, {}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A size request picks the format by its label and restarts the grabber at
+// that size; the virtual camera is told the new size.
+TEST_F(MainWindow, SizeRequestAppliesTheListedFormat) {
+  Start(kTwoCameras);
+  window->SendMessage(WM_USER, 640, 480);
+  EXPECT_EQ(Text(window->m_formatCombo), "640 x 480 ");
+  EXPECT_EQ(window->m_frameWidth, 640);
+  EXPECT_EQ(window->m_frameHeight, 480);
+  EXPECT_EQ(CSampleGrabberCB::Instance().Width(), 640);
+  EXPECT_FALSE(window->m_externalRequest);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& record : CompleteRecords(FileBytes(CameraPath()))) {
+      if (record.tag == "VXFR" && record.payload.size() == 640u * 480u * 3u) return true;
+    }
+    return false;
+  }));
+
+  // A size the list does not offer (wider than 800) changes nothing.
+  window->SendMessage(WM_USER, 1280, 720);
+  EXPECT_EQ(Text(window->m_formatCombo), "640 x 480 ");
+  EXPECT_EQ(window->m_frameWidth, 640);
+}
+
+struct RateCase {
+  LPARAM index;
+  int selectedAfter;
+};
+
+class FrameRateRequest : public MainWindow, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(FrameRateRequest, SelectsTheEntryOrIsDropped) {
+  Start(kTwoCameras);
+  window->SendMessage(WM_USER, 0, GetParam().index);
+  EXPECT_EQ(window->m_frameRateCombo.GetCurSel(), GetParam().selectedAfter);
+  EXPECT_FALSE(window->m_externalRequest);
+  EXPECT_TRUE(window->m_running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FrameRateRequest,
+                         ::testing::Values(RateCase{3, 3}, RateCase{5, 5}, RateCase{0, 0}, RateCase{-2, 0},
+                                           RateCase{6, 0}, RateCase{99, 0}));
+
+// With no camera running there is nothing to apply a request to: it is
+// dropped, so a later device pick is never taken for a request.
+TEST_F(MainWindow, RequestWhileIdleIsDropped) {
+  Start(R"({"realDevices": false, "video": [{"description": "Busy Cam", "busy": true}]})");
+  ASSERT_FALSE(window->m_running);
+  window->SendMessage(WM_USER, 640, 480);
+  EXPECT_FALSE(window->m_externalRequest);
+}
+
+// Brightness on a camera without picture controls is done in software: the
+// frames the virtual camera gets after the release are adjusted.
+TEST_F(MainWindow, SliderReleaseAdjustsTheFramesInSoftware) {
+  Start(kTwoCameras);
+  ASSERT_FALSE(window->m_pVideoProcAmp);
+  Release(window->m_brightnessSlider, 40);
+  Release(window->m_redSlider, -30);
+  EXPECT_EQ(window->m_adjustmentSettings.brightness.value, 40);
+  EXPECT_EQ(window->m_adjustmentSettings.red, -30);
+
+  AdjustmentTables reference;
+  AdjustmentSettings settings;
+  settings.brightness.value = 40;
+  settings.red = -30;
+  reference.Update(settings, false);
+  std::uint8_t expected[3] = {0x99, 0x66, 0x33};
+  reference.AdjustPixels(expected, 1);
+  ASSERT_NE(expected[0], 0x99);
+
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto frames = CameraFrames(CameraPath());
+    return !frames.empty() && frames.back()[0] == expected[0] && frames.back()[1] == expected[1] &&
+           frames.back()[2] == expected[2];
+  }));
+}
+
+// A camera with picture controls takes brightness itself: the device value
+// changes and no software curve touches the frames.
+TEST_F(MainWindow, SliderReleaseSetsTheCamerasOwnControl) {
+  Start(kTwoCameras);
+  window->m_deviceCombo.SetCurSel(1);
+  window->StartSelectedDevice();
+  ASSERT_TRUE(window->m_pVideoProcAmp);
+  EXPECT_TRUE(window->m_adjustmentSettings.brightness.byDevice);
+  EXPECT_EQ(window->m_brightnessSlider.GetRangeMax(), 255);
+  EXPECT_EQ(window->m_brightnessSlider.GetPos(), 128);
+
+  Release(window->m_brightnessSlider, 200);
+  LONG value = 0;
+  LONG flags = 0;
+  ASSERT_EQ(window->m_pVideoProcAmp->Get(VideoProcAmp_Brightness, &value, &flags), S_OK);
+  EXPECT_EQ(value, 200);
+  EXPECT_FALSE(window->m_adjustmentTables.CurrentCurves().brightnessOn);
+
+  // Its reset goes back to the camera's own default.
+  window->SendMessage(WM_COMMAND, IDC_BRIGHTNESS_RESET, 0);
+  ASSERT_EQ(window->m_pVideoProcAmp->Get(VideoProcAmp_Brightness, &value, &flags), S_OK);
+  EXPECT_EQ(value, 128);
+  EXPECT_EQ(window->m_brightnessSlider.GetPos(), 128);
+}
+
+// Keys move a slider without a release notification: the move still counts.
+TEST_F(MainWindow, KeyboardMoveOfASliderTakesEffect) {
+  Start(kTwoCameras);
+  window->m_greenSlider.SendMessage(WM_KEYDOWN, VK_UP, 0);
+  window->m_greenSlider.SendMessage(WM_KEYUP, VK_UP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return window->m_adjustmentSettings.green != 0; }, 2s));
+  EXPECT_EQ(window->m_adjustmentSettings.green, window->m_greenSlider.GetPos());
+}
+
+// Every reset of a software adjustment puts its default back.
+TEST_F(MainWindow, ResetButtonsPutDefaultsBack) {
+  Start(kTwoCameras);
+  Release(window->m_contrastSlider, 70);
+  Release(window->m_saturationSlider, 10);
+  Release(window->m_blueSlider, 55);
+  window->SendMessage(WM_COMMAND, IDC_CONTRAST_RESET, 0);
+  window->SendMessage(WM_COMMAND, IDC_SATURATION_RESET, 0);
+  window->SendMessage(WM_COMMAND, IDC_BLUE_RESET, 0);
+  EXPECT_EQ(window->m_adjustmentSettings.contrast.value, 0);
+  EXPECT_EQ(window->m_adjustmentSettings.saturation.value, 50);
+  EXPECT_EQ(window->m_adjustmentSettings.blue, 0);
+  EXPECT_EQ(window->m_contrastSlider.GetPos(), 0);
+  EXPECT_EQ(window->m_saturationSlider.GetPos(), 50);
+  EXPECT_EQ(window->m_blueSlider.GetPos(), 0);
+}
+
+// The system menu ends with the tray items after a separator; the drag icon
+// is the program's icon.
+TEST_F(MainWindow, SystemMenuAndIcon) {
+  Start(R"({"realDevices": false})");
+  HMENU menu = GetSystemMenu(window->m_hWnd, FALSE);
+  const int count = GetMenuItemCount(menu);
+  ASSERT_GE(count, 4);
+  EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 4), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+  char text[64] = {};
+  GetMenuStringA(menu, ID_TRAY_RESTORE, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&Resotre");
+  EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(ID_TRAY_EXIT));
+  ASSERT_NE(window->m_hIcon, nullptr);
+  EXPECT_EQ(window->SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(window->m_hIcon));
+}
+
+}  // namespace
