@@ -13,6 +13,9 @@
 #include "app/vexmira_dlg.h"
 #include "frames/adjustment_tables.h"
 #include "frames/sample_grabber_cb.h"
+#include "platform/com/class_registry.h"
+#include "platform/media/media_classes.h"
+#include "platform/media/media_type.h"
 #include "platform/media/windowing/windowed_media_classes.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/message_functions.h"
@@ -38,6 +41,12 @@ constexpr const char* kTwoCameras = R"({"realDevices": false, "video": [
   {"description": "Amp Cam", "procAmp": {"brightness": {"min": 0, "max": 255, "default": 128},
                                          "contrast": {"min": 0, "max": 95, "default": 32},
                                          "saturation": {"min": 0, "max": 200, "default": 100}}}]})";
+
+std::string SubtypeNameOf(const AM_MEDIA_TYPE& type) {
+  std::string name(4, '\0');
+  for (int i = 0; i < 4; ++i) name[static_cast<std::size_t>(i)] = static_cast<char>((type.subtype.Data1 >> (8 * i)) & 0xFF);
+  return name;
+}
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -170,6 +179,7 @@ struct DeviceRequestCase {
   bool rebuilt;
   std::vector<std::string> messages;
 };
+void PrintTo(const DeviceRequestCase& c, std::ostream* out) { *out << c.name; }
 
 class DeviceRequest : public MainWindow, public ::testing::WithParamInterface<DeviceRequestCase> {};
 
@@ -224,6 +234,7 @@ struct RateCase {
   LPARAM index;
   int selectedAfter;
 };
+void PrintTo(const RateCase& c, std::ostream* out) { *out << "index " << c.index; }
 
 class FrameRateRequest : public MainWindow, public ::testing::WithParamInterface<RateCase> {};
 
@@ -244,8 +255,79 @@ INSTANTIATE_TEST_SUITE_P(Requests, FrameRateRequest,
 TEST_F(MainWindow, RequestWhileIdleIsDropped) {
   Start(R"({"realDevices": false, "video": [{"description": "Busy Cam", "busy": true}]})");
   ASSERT_FALSE(window->m_running);
+  EXPECT_TRUE(window->m_showIdlePicture);
+  EXPECT_NE(window->m_videoArea.GetBitmap(), nullptr);
   window->SendMessage(WM_USER, 640, 480);
   EXPECT_FALSE(window->m_externalRequest);
+}
+
+// Without a grabber nothing can be built: the start says so and ends idle,
+// with the graph gone.
+TEST_F(MainWindow, StartWithoutGrabberEndsIdle) {
+  Start(kTwoCameras);
+  ASSERT_TRUE(window->m_running);
+  UnregisterComClass(CLSID_SampleGrabber);
+  window->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEVICE_COMBO, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(window->m_deviceCombo.m_hWnd));
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"Could not create SampleGrabber (is qedit.dll registered?)"});
+  EXPECT_FALSE(window->m_graphBuilt);
+  EXPECT_FALSE(window->m_running);
+  EXPECT_FALSE(window->m_pGraph);
+  EXPECT_TRUE(window->m_showIdlePicture);
+}
+
+// Only commands 10 to 29 choose an audio device: a twenty-first is not offered.
+TEST_F(MainWindow, AudioMenuOffersTwentyDevices) {
+  std::string audio;
+  for (int i = 1; i <= 22; ++i) audio += std::string(i > 1 ? "," : "") + R"({"description": "Mic )" + std::to_string(i) + "\"}";
+  Start(R"({"realDevices": false, "audio": [)" + audio + "]}");
+  ASSERT_EQ(GetMenuItemCount(window->m_hAudioMenu), 20);
+  EXPECT_EQ(GetMenuItemID(window->m_hAudioMenu, 0), 10u);
+  EXPECT_EQ(GetMenuItemID(window->m_hAudioMenu, 19), 29u);
+  EXPECT_EQ(window->m_audioDeviceNames[19], "Mic 20");
+  EXPECT_EQ(window->m_audioDeviceNames[20], "");
+}
+
+// A camera with only RGB24 formats offers the default entry alone.
+TEST_F(MainWindow, Rgb24OnlyCameraListsTheDefaultFormatAlone) {
+  Start(R"({"realDevices": false, "video": [{"description": "Rgb Cam",
+      "formats": [{"subtype": "RGB24", "width": 320, "height": 240}]}]})");
+  ASSERT_EQ(window->m_formatCombo.GetCount(), 1);
+  EXPECT_EQ(Text(window->m_formatCombo), "Default Video Format");
+}
+
+// A frame rate applies to the selected size: the first capability with that
+// label, in the camera's order, gets the frame time.
+TEST_F(MainWindow, FrameRateAppliesToTheFirstCapabilityWithTheSelectedSize) {
+  Start(R"({"realDevices": false, "video": [{"description": "Two Kinds",
+      "formats": [{"subtype": "MJPG", "width": 640, "height": 480, "minFps": 5},
+                  {"subtype": "YUY2", "width": 640, "height": 480, "minFps": 5},
+                  {"subtype": "YUY2", "width": 320, "height": 240, "minFps": 5}]}]})");
+  window->SendMessage(WM_USER, 640, 480);
+  window->SendMessage(WM_USER, 0, 1);  // "5 f/Sec"
+  EXPECT_EQ(Text(window->m_frameRateCombo), "5 f/Sec");
+  ASSERT_TRUE(window->m_pStreamConfig);
+  AM_MEDIA_TYPE* format = nullptr;
+  ASSERT_EQ(window->m_pStreamConfig->GetFormat(&format), S_OK);
+  EXPECT_EQ(SubtypeNameOf(*format), "MJPG");
+  ASSERT_NE(VideoInfoOf(*format), nullptr);
+  EXPECT_EQ(VideoInfoOf(*format)->AvgTimePerFrame, 2000000);
+  DeleteMediaType(format);
+  EXPECT_TRUE(window->m_running);
+}
+
+// A new camera brings its own picture controls, or none: the last camera's
+// are never driven again.
+TEST_F(MainWindow, AnotherCameraDropsTheLastOnesPictureControls) {
+  Start(kTwoCameras);
+  window->m_deviceCombo.SetCurSel(1);
+  window->StartSelectedDevice();
+  ASSERT_TRUE(window->m_pVideoProcAmp);
+  window->m_deviceCombo.SetCurSel(0);
+  window->StartSelectedDevice();
+  EXPECT_FALSE(window->m_pVideoProcAmp);
+  EXPECT_FALSE(window->m_adjustmentSettings.brightness.byDevice);
+  EXPECT_EQ(window->m_brightnessSlider.GetRangeMin(), -100);
 }
 
 // Brightness on a camera without picture controls is done in software: the

@@ -9,6 +9,7 @@ struct BlockCase {
   DWORD size;
   std::string name;
 };
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.size << " bytes"; }
 
 class CopyDataName : public ::testing::TestWithParam<BlockCase> {};
 

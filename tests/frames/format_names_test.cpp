@@ -10,6 +10,7 @@ struct RateCase {
   int index;
   std::int64_t frameTime;
 };
+void PrintTo(const RateCase& c, std::ostream* out) { *out << "entry " << c.index; }
 
 class FrameTime : public ::testing::TestWithParam<RateCase> {};
 
@@ -26,6 +27,7 @@ struct SubtypeCase {
   GUID subtype;
   const char* name;
 };
+void PrintTo(const SubtypeCase& c, std::ostream* out) { *out << c.name; }
 
 class Subtype : public ::testing::TestWithParam<SubtypeCase> {};
 

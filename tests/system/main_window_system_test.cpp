@@ -26,6 +26,7 @@ struct StartCase {
   std::vector<std::string> messages;
   bool noVirtualCamera = false;
 };
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
 class StartMessages : public ::testing::TestWithParam<StartCase> {};
 
@@ -71,6 +72,7 @@ struct RunningCase {
   std::int32_t width;
   std::int32_t height;
 };
+void PrintTo(const RunningCase& c, std::ostream* out) { *out << c.name; }
 
 class RunningCamera : public ::testing::TestWithParam<RunningCase> {};
 
