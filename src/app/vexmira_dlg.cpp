@@ -69,6 +69,7 @@ const MessageMap& CvexmiraDlg::ClassMessageMap() {
           .OnCopyData(&CvexmiraDlg::OnCopyData)
           .OnSysCommand(&CvexmiraDlg::OnSysCommand)
           .OnEraseBkgnd(&CvexmiraDlg::OnEraseBkgnd)
+          .OnCtlColor(&CvexmiraDlg::OnCtlColor)
           .OnPaint(&CvexmiraDlg::OnPaint)
           .OnQueryDragIcon(&CvexmiraDlg::OnQueryDragIcon)
           .Build();

@@ -24,6 +24,7 @@
 #include "frames/adjustment_tables.h"
 #include "frames/frame_callback_owner.h"
 #include "platform/com/com_ptr.h"
+#include "platform/gfx/gdi_object_ptr.h"
 #include "platform/framework/framework.h"
 #include "platform/media/capture_graph_builder.h"
 #include "platform/media/device_enumeration.h"
@@ -203,8 +204,14 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   CButton m_minimizeButton;    // 1037
   CButton m_helpButton;        // 1038
 
+ private:
+  // What shows around a picture smaller than the video area: the dark of the
+  // idle picture's frame rather than the dialog's grey.
+  UniqueBrush m_videoAreaBrush{CreateSolidBrush(RGB(14, 17, 20))};
+
  protected:
   BOOL OnEraseBkgnd(CDC* dc);
+  HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   void OnPaint();
   HCURSOR OnQueryDragIcon();
   BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);

@@ -106,3 +106,8 @@ BOOL CvexmiraDlg::OnEraseBkgnd(CDC* dc) {
   dc->ExcludeClipRect(&video);
   return CDialogSK::OnEraseBkgnd(dc);
 }
+
+HBRUSH CvexmiraDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  if (control != nullptr && control->GetDlgCtrlID() == IDC_VIDEO_AREA) return m_videoAreaBrush.Get();
+  return CDialogSK::OnCtlColor(dc, control, kind);
+}
