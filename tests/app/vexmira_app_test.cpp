@@ -97,6 +97,9 @@ TEST_F(SingleInstance, ProgramAloneRunsUntilEndedThenExitsSilently) {
     ::setenv("VEXMIRA_DISPLAY", "headless", 1);
     ::setenv("VEXMIRA_DEVICES", out.Write("devices.json", R"({"realDevices": false, "video": [{"description": "Cam"}]})").c_str(), 1);
     ::setenv("VEXMIRA_VCAM", "none", 1);
+    // Sanitizer builds list the leak suppressions they used; that is not the program speaking.
+    const char* lsan = ::getenv("LSAN_OPTIONS");
+    ::setenv("LSAN_OPTIONS", (std::string(lsan != nullptr ? lsan : "") + ":print_suppressions=0").c_str(), 1);
     if (!freopen(out.Path("stdout").c_str(), "w", stdout) || !freopen(out.Path("stderr").c_str(), "w", stderr)) _exit(126);
     ::execl(VEXMIRA_BINARY, VEXMIRA_BINARY, static_cast<char*>(nullptr));
     _exit(127);
