@@ -93,6 +93,7 @@ status=0
 wait "$program_pid" || status=$?
 check "SIGTERM ends the program with status 0" "0" "$status"
 check "no message box came up" "" "$(cat "$work/dialogs.log" 2>/dev/null || true)"
+check "the X server refused nothing" "" "$(grep 'X server refused' "$work/program.log" || true)"
 
 if [ "$failures" -ne 0 ]; then
   echo "program output:"; cat "$work/program.log"

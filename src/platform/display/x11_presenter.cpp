@@ -51,6 +51,23 @@ struct MotifHints {
   unsigned long status;
 };
 
+// A request the server refused (a window the window manager has just
+// destroyed or reparented, a restack it no longer allows) is not a reason to
+// end the program, which Xlib's own handler does: it is reported once per
+// kind on standard error and the program goes on. Lost connections still go
+// to Xlib's I/O error handler.
+int ReportXError(Display* display, XErrorEvent* event) {
+  static std::mutex reportedMutex;
+  static std::map<std::pair<int, int>, bool> reported;
+  std::lock_guard lock(reportedMutex);
+  if (reported.emplace(std::make_pair(event->error_code, event->request_code), true).second) {
+    char text[256] = {};
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "vexmira: X server refused request %d: %s\n", event->request_code, text);
+  }
+  return 0;
+}
+
 class X11PresenterImpl final : public X11Presenter {
  public:
   X11PresenterImpl(Display* display, int shapeEvent) : display_(display), shapeEvent_(shapeEvent) {
@@ -236,7 +253,9 @@ class X11PresenterImpl final : public X11Presenter {
       if (Surface* s = Find(id); s != nullptr && s->mapped && !s->minimized) windows.push_back(s->window);
     if (windows.empty()) return;
     XRaiseWindow(display_, windows.front());
-    XRestackWindows(display_, windows.data(), static_cast<int>(windows.size()));
+    // A window manager puts its windows into frames of its own, so they are
+    // no longer siblings to restack; it keeps the order itself.
+    if (!WindowManagerRuns()) XRestackWindows(display_, windows.data(), static_cast<int>(windows.size()));
     XFlush(display_);
   }
 
@@ -596,6 +615,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(std::string& error) {
     XCloseDisplay(display);
     return nullptr;
   }
+  XSetErrorHandler(&ReportXError);
   int shapeEvent = -1;
   int shapeError = 0;
   if (!XShapeQueryExtension(display, &shapeEvent, &shapeError)) shapeEvent = -1;
