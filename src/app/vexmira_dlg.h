@@ -226,8 +226,9 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void HandleMenuCommand(WPARAM command);
   void HandleOutsideSizeOrRateRequest(WPARAM wParam, LPARAM lParam);
   // The capture filter's stream configuration through the lookup builder
-  // (made and attached to the graph when missing); says so when there is none.
-  HRESULT FindSourceStreamConfig(ComPtr<IAMStreamConfig>* config);
+  // (made and attached to the graph when missing) and its number of
+  // capabilities; says which of the two is missing when one is.
+  HRESULT FindSourceStreamConfig(ComPtr<IAMStreamConfig>* config, int* count);
   // The grabber's filter interface, or null.
   ComPtr<IBaseFilter> GrabberFilter() const;
   // The slider and record entry of one picture adjustment.

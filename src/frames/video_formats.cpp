@@ -57,15 +57,9 @@ void ApplyFrameTime(IAMStreamConfig* config, const StreamCaps& caps, std::int64_
 
 HRESULT CvexmiraDlg::FillFormatList() {
   ComPtr<IAMStreamConfig> config;
-  HRESULT hr = FindSourceStreamConfig(&config);
-  if (FAILED(hr)) return hr;
   int count = 0;
-  int size = 0;
-  hr = config->GetNumberOfCapabilities(&count, &size);
-  if (FAILED(hr)) {
-    MessageBox("Source interface number of capabilities not found!");
-    return hr;
-  }
+  const HRESULT hr = FindSourceStreamConfig(&config, &count);
+  if (FAILED(hr)) return hr;
 
   m_formatCombo.ResetContent();
   m_formatCombo.InsertString(-1, "Default Video Format");
@@ -99,18 +93,9 @@ HRESULT CvexmiraDlg::ApplyFormat() {
   if (live) m_pMediaControl->Stop();
 
   ComPtr<IAMStreamConfig> config;
-  HRESULT hr = FindSourceStreamConfig(&config);
-  if (FAILED(hr)) return hr;
   int count = 0;
-  int size = 0;
-  hr = config->GetNumberOfCapabilities(&count, &size);
-  if (FAILED(hr)) {
-    if (!live) {
-      MessageBox("Source interface number of capabilities not found!");
-      return hr;
-    }
-    count = 0;
-  }
+  const HRESULT hr = FindSourceStreamConfig(&config, &count);
+  if (FAILED(hr)) return hr;
 
   const std::int64_t frameTime = FrameTimeOfRateEntry(m_frameRateCombo.GetCurSel());
   StreamCaps caps;
@@ -145,7 +130,7 @@ void CvexmiraDlg::OnFrameRateSelected() {
   ApplyFormat();
 }
 
-HRESULT CvexmiraDlg::FindSourceStreamConfig(ComPtr<IAMStreamConfig>* config) {
+HRESULT CvexmiraDlg::FindSourceStreamConfig(ComPtr<IAMStreamConfig>* config, int* count) {
   if (!m_pLookupBuilder) {
     CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_ICaptureGraphBuilder2,
                      reinterpret_cast<void**>(m_pLookupBuilder.ReleaseAndGetAddressOf()));
@@ -157,7 +142,13 @@ HRESULT CvexmiraDlg::FindSourceStreamConfig(ComPtr<IAMStreamConfig>* config) {
                                          reinterpret_cast<void**>(config->ReleaseAndGetAddressOf()));
   }
   if (SUCCEEDED(hr) && !*config) hr = E_NOINTERFACE;
-  if (FAILED(hr)) MessageBox("Source interface not found!");
+  if (FAILED(hr)) {
+    MessageBox("Source interface not found!");
+    return hr;
+  }
+  int size = 0;
+  hr = (*config)->GetNumberOfCapabilities(count, &size);
+  if (FAILED(hr)) MessageBox("Source interface number of capabilities not found!");
   return hr;
 }
 

@@ -8,23 +8,16 @@
 #include <string>
 #include <vector>
 
-struct StreamRecord {
-  std::string tag;
-  std::vector<std::uint8_t> payload;
-};
+#include "support/camera_records.h"
 
+using StreamRecord = CameraRecord;
+
+// Every record of a finished stream; a stream that ends inside a record fails the test.
 inline std::vector<StreamRecord> ParseRecordStream(const std::vector<std::uint8_t>& bytes) {
-  std::vector<StreamRecord> records;
-  std::size_t at = 0;
-  while (at + 8 <= bytes.size()) {
-    std::uint32_t size = 0;
-    for (std::size_t i = 0; i < 4; ++i) size |= std::uint32_t{bytes[at + 4 + i]} << (8 * i);
-    if (at + 8 + size > bytes.size()) break;
-    const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-    records.push_back({std::string(start, start + 4), std::vector<std::uint8_t>(start + 8, start + 8 + size)});
-    at += 8 + size;
-  }
-  EXPECT_EQ(at, bytes.size()) << "the stream ends inside a record";
+  std::vector<StreamRecord> records = CompleteRecords(bytes);
+  std::size_t used = 0;
+  for (const auto& record : records) used += 8 + record.payload.size();
+  EXPECT_EQ(used, bytes.size()) << "the stream ends inside a record";
   return records;
 }
 
