@@ -55,6 +55,8 @@ const MessageMap& CvexmiraDlg::ClassMessageMap() {
           .OnCommand(IDC_CLOSE, &CvexmiraDlg::OnCloseClicked)
           .OnCommand(ID_TRAY_EXIT, &CvexmiraDlg::OnCloseClicked)
           .OnCommand(IDC_MINIMIZE, &CvexmiraDlg::OnMinimizeClicked)
+          .OnCommand(IDC_ADVANCED, &CvexmiraDlg::ShowAdvancedMenu)
+          .OnCommand(ID_ADVANCED_CROSSBAR, &CvexmiraDlg::ShowCrossbarPages)
           .OnCommand(IDC_BRIGHTNESS_RESET, &CvexmiraDlg::OnBrightnessReset)
           .OnCommand(IDC_CONTRAST_RESET, &CvexmiraDlg::OnContrastReset)
           .OnCommand(IDC_SATURATION_RESET, &CvexmiraDlg::OnSaturationReset)

@@ -93,6 +93,12 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void DisablePlaybackButtons();
   LRESULT OnGraphEvent(WPARAM wParam, LPARAM lParam);
 
+  // --- The Advanced popup and property pages (capture/property_pages.cpp) ---
+  void ShowAdvancedMenu();
+  void ShowDevicePages();        // command 51
+  void ShowCaptureFilterPages(); // command 52
+  void ShowCrossbarPages();      // command 32784
+
   // --- Formats and frame rates (frames/video_formats.cpp) ---
   HRESULT FillFormatList();
   HRESULT ApplyFormat();

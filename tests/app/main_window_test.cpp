@@ -9,20 +9,12 @@
 #include <memory>
 #include <thread>
 
-#include "app/vexmira_app.h"
-#include "app/vexmira_dlg.h"
 #include "frames/adjustment_tables.h"
 #include "frames/sample_grabber_cb.h"
 #include "platform/com/class_registry.h"
-#include "platform/media/media_classes.h"
 #include "platform/media/media_type.h"
-#include "platform/media/windowing/windowed_media_classes.h"
-#include "platform/ui/dialog_script.h"
-#include "platform/ui/message_functions.h"
-#include "resources/program_resources.h"
-#include "resources/resource_ids.h"
+#include "main_window_fixture.h"
 #include "support/camera_records.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,102 +23,11 @@ using namespace std::chrono_literals;
 // The program's application object: the window reads its directory and skin configuration.
 CvexmiraApp theApp;
 
-constexpr const char* kTwoCameras = R"({"realDevices": false, "video": [
-  {"description": "Solid Cam", "formats": [{"subtype": "RGB24", "width": 320, "height": 240},
-                                           {"subtype": "RGB24", "width": 160, "height": 120},
-                                           {"subtype": "YUY2", "width": 640, "height": 480},
-                                           {"subtype": "YUY2", "width": 320, "height": 240},
-                                           {"subtype": "YUY2", "width": 1280, "height": 720}],
-   "frames": {"kind": "solid", "color": "#336699"}},
-  {"description": "Amp Cam", "procAmp": {"brightness": {"min": 0, "max": 255, "default": 128},
-                                         "contrast": {"min": 0, "max": 95, "default": 32},
-                                         "saturation": {"min": 0, "max": 200, "default": 100}}}]})";
-
 std::string SubtypeNameOf(const AM_MEDIA_TYPE& type) {
   std::string name(4, '\0');
   for (int i = 0; i < 4; ++i) name[static_cast<std::size_t>(i)] = static_cast<char>((type.subtype.Data1 >> (8 * i)) & 0xFF);
   return name;
 }
-
-class MainWindow : public ::testing::Test {
- protected:
-  void Start(const std::string& devicesJson) {
-    ::setenv("VEXMIRA_DISPLAY", "headless", 1);
-    ::setenv("VEXMIRA_DEVICES", dir.Write("devices.json", devicesJson).c_str(), 1);
-    ::setenv("VEXMIRA_VCAM", ("records:" + CameraPath()).c_str(), 1);
-    vexmira::ui::DialogScript::Use(vexmira::ui::DialogScript::Parse("log " + dir.Path("dialogs.log") + "\n"));
-    theApp.m_appDirectory = dir.Path().string() + "/";
-    RegisterProgramResources();
-    RegisterWindowedMediaClasses();
-    window = std::make_unique<CvexmiraDlg>();
-    ASSERT_TRUE(window->Create(IDD_VEXMIRA_DIALOG));
-  }
-
-  void TearDown() override {
-    if (window) {
-      window->ReleaseGraph();
-      window->DestroyWindow();
-      window.reset();
-    }
-    UnregisterMediaClasses();
-    vexmira::ui::DialogScript::Use(nullptr);
-  }
-
-  std::string CameraPath() const { return dir.Path("camera.records"); }
-
-  // Handles the window's messages until `done` holds; false after `timeout`.
-  static bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(5ms);
-    }
-    return done();
-  }
-
-  std::vector<std::string> MessageBoxTexts() const {
-    std::vector<std::string> texts;
-    std::string line;
-    std::ifstream log(dir.Path("dialogs.log"));
-    while (std::getline(log, line)) {
-      const auto first = line.find('\t');
-      const auto second = line.find('\t', first + 1);
-      const auto third = line.find('\t', second + 1);
-      if (line.rfind("messagebox\t", 0) == 0) texts.push_back(line.substr(second + 1, third - second - 1));
-    }
-    return texts;
-  }
-
-  std::string Text(CWnd& control) const {
-    std::string text;
-    control.GetWindowText(text);
-    return text;
-  }
-
-  void SendCopyData(const std::string& bytes) {
-    COPYDATASTRUCT block;
-    block.cbData = static_cast<DWORD>(bytes.size());
-    block.lpData = const_cast<char*>(bytes.data());
-    window->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block));
-  }
-
-  void Release(CSliderCtrl& slider, int position) {
-    slider.SetPos(position);
-    NMHDR header{};
-    header.hwndFrom = slider.m_hWnd;
-    header.idFrom = static_cast<UINT_PTR>(slider.GetDlgCtrlID());
-    header.code = NM_RELEASEDCAPTURE;
-    window->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-  }
-
-  TempDir dir;
-  std::unique_ptr<CvexmiraDlg> window;
-};
 
 struct Placement {
   int id;
