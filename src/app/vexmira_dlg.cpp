@@ -56,6 +56,7 @@ const MessageMap& CvexmiraDlg::ClassMessageMap() {
           .OnCommand(ID_TRAY_EXIT, &CvexmiraDlg::OnCloseClicked)
           .OnCommand(IDC_MINIMIZE, &CvexmiraDlg::OnMinimizeClicked)
           .OnCommand(IDC_ADVANCED, &CvexmiraDlg::ShowAdvancedMenu)
+          .OnCommand(IDC_SOUND, &CvexmiraDlg::ToggleSound)
           .OnCommand(ID_ADVANCED_CROSSBAR, &CvexmiraDlg::ShowCrossbarPages)
           .OnCommand(IDC_BRIGHTNESS_RESET, &CvexmiraDlg::OnBrightnessReset)
           .OnCommand(IDC_CONTRAST_RESET, &CvexmiraDlg::OnContrastReset)

@@ -20,6 +20,9 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/bit_combo_box.h"
+#include "controls/custom_slider.h"
+#include "controls/skin_button.h"
 #include "frames/adjustment_settings.h"
 #include "frames/adjustment_tables.h"
 #include "frames/frame_callback_owner.h"
@@ -127,6 +130,11 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void ApplyBuiltInSkin();
   void BuildSkinMenu();
   void ShowIdlePicture();
+  // The sound button: mutes or unmutes the graph and shows it.
+  void ToggleSound();
+  // The fixed look every skin gives a list, and the sliders' thumb colours.
+  void GiveListItsLook(CBitComboBox& list);
+  void GiveSlidersTheirColours();
   // Gives the window `background` (owned from now on), the outline its key
   // colour leaves, the background's size and the middle of the screen.
   void WearBackground(HBITMAP background, COLORREF keyColour);
@@ -177,38 +185,38 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   std::string m_soundNoneSection;
   std::string m_skinType;
   HICON m_hIcon = nullptr;
-  CComboBox m_deviceCombo;     // 1001
-  CComboBox m_formatCombo;     // 1040
+  CBitComboBox m_deviceCombo;     // 1001
+  CBitComboBox m_formatCombo;     // 1040
   CEdit m_statusEdit;          // 1008
   CStatic m_videoArea;         // 1007
-  CButton m_playButton;        // 1002
-  CButton m_pauseButton;       // 1003
-  CButton m_stopButton;        // 1004
-  CButton m_toTrayButton;      // 1015
-  CComboBox m_frameRateCombo;  // 1016
-  CSliderCtrl m_brightnessSlider;  // 1017
-  CSliderCtrl m_contrastSlider;    // 1018
-  CSliderCtrl m_saturationSlider;  // 1019
-  CSliderCtrl m_redSlider;         // 1020
-  CSliderCtrl m_greenSlider;       // 1021
-  CSliderCtrl m_blueSlider;        // 1022
+  CxSkinButton m_playButton;        // 1002
+  CxSkinButton m_pauseButton;       // 1003
+  CxSkinButton m_stopButton;        // 1004
+  CxSkinButton m_toTrayButton;      // 1015
+  CBitComboBox m_frameRateCombo;  // 1016
+  CMySliderControl m_brightnessSlider;  // 1017
+  CMySliderControl m_contrastSlider;    // 1018
+  CMySliderControl m_saturationSlider;  // 1019
+  CMySliderControl m_redSlider;         // 1020
+  CMySliderControl m_greenSlider;       // 1021
+  CMySliderControl m_blueSlider;        // 1022
   CWnd m_banner;                   // 1023
-  CButton m_closeButton;       // 1006
-  CButton m_advancedButton;    // 1026
-  CButton m_soundButton;       // 1030
-  CButton m_fileOpenButton;    // 1005
-  CButton m_brightnessReset;   // 1028
-  CButton m_contrastReset;     // 1029
-  CButton m_saturationReset;   // 1032
-  CButton m_redReset;          // 1033
-  CButton m_greenReset;        // 1034
-  CButton m_blueReset;         // 1035
+  CxSkinButton m_closeButton;       // 1006
+  CxSkinButton m_advancedButton;    // 1026
+  CxSkinButton m_soundButton;       // 1030
+  CxSkinButton m_fileOpenButton;    // 1005
+  CxSkinButton m_brightnessReset;   // 1028
+  CxSkinButton m_contrastReset;     // 1029
+  CxSkinButton m_saturationReset;   // 1032
+  CxSkinButton m_redReset;          // 1033
+  CxSkinButton m_greenReset;        // 1034
+  CxSkinButton m_blueReset;         // 1035
   bool m_externalRequest = false;
   std::string m_requestedFormat;
   std::string m_requestedDevice;
   std::int32_t m_requestedFrameRate = 0;
-  CButton m_minimizeButton;    // 1037
-  CButton m_helpButton;        // 1038
+  CxSkinButton m_minimizeButton;    // 1037
+  CxSkinButton m_helpButton;        // 1038
 
  private:
   // What shows around a picture smaller than the video area: the dark of the

@@ -10,6 +10,43 @@ inline constexpr int IDB_SKIN_BACKGROUND = 188;  // bitmap 513 x 543: the built-
 inline constexpr int IDD_VEXMIRA_DIALOG = 102;   // dialog template: the main window
 inline constexpr int IDB_VIDEO_AREA = 1014;       // bitmap: the video area static's image in the template
 
+// Bitmaps of the built-in skin's buttons, each the size of its button, and of
+// the drop-down list boxes' parts.
+inline constexpr int IDB_CLOSE_ACTIVE = 145;          // 14 x 16: close, over and down
+inline constexpr int IDB_ADVANCED = 146;              // 138 x 18: Advanced, normal, over and disabled
+inline constexpr int IDB_ADVANCED_DOWN = 147;         // 138 x 18
+inline constexpr int IDB_CLOSE = 149;                 // 14 x 16: close, normal and disabled
+inline constexpr int IDB_PLAY_OVER = 150;             // 32 x 18
+inline constexpr int IDB_PLAY_DISABLED = 151;         // 32 x 18
+inline constexpr int IDB_PLAY_DOWN = 152;             // 32 x 18
+inline constexpr int IDB_PLAY = 153;                  // 32 x 18
+inline constexpr int IDB_PAUSE = 154;                 // 44 x 18
+inline constexpr int IDB_PAUSE_OVER = 155;            // 44 x 18
+inline constexpr int IDB_PAUSE_DISABLED = 156;        // 44 x 18
+inline constexpr int IDB_PAUSE_DOWN = 157;            // 44 x 18
+inline constexpr int IDB_STOP = 158;                  // 36 x 18
+inline constexpr int IDB_STOP_OVER = 159;             // 36 x 18
+inline constexpr int IDB_STOP_DISABLED = 160;         // 36 x 18
+inline constexpr int IDB_STOP_DOWN = 161;             // 36 x 18
+inline constexpr int IDB_SOUND = 163;                 // 44 x 18: sound, every state
+inline constexpr int IDB_TO_TRAY_DOWN = 164;          // 138 x 18
+inline constexpr int IDB_TO_TRAY = 165;               // 138 x 18: to tray, normal, over and disabled
+inline constexpr int IDB_FILE_OPEN = 166;             // 74 x 18: file open, normal, over and disabled
+inline constexpr int IDB_FILE_OPEN_DOWN = 167;        // 74 x 18
+inline constexpr int IDB_COMBO_ARROW = 168;           // 21 x 21: the closed box's right part, its arrow
+inline constexpr int IDB_LIST_LEFT = 169;             // 4 x 17: the open list's left edge
+inline constexpr int IDB_LIST_RIGHT = 170;            // 4 x 17
+inline constexpr int IDB_LIST_TOP = 171;              // 4 x 3
+inline constexpr int IDB_COMBO_MIDDLE = 172;          // 15 x 21: the closed box's face, stretched
+inline constexpr int IDB_COMBO_LEFT = 173;            // 2 x 21: the closed box's left cap
+inline constexpr int IDB_LIST_BOTTOM = 174;           // 4 x 3
+inline constexpr int IDB_COLOUR_RESET = 176;          // 11 x 11: red, green, blue resets, normal and disabled
+inline constexpr int IDB_SATURATION_RESET = 177;      // 11 x 11: normal and disabled
+inline constexpr int IDB_BRIGHTNESS_RESET = 178;      // 11 x 11: normal and disabled
+inline constexpr int IDB_PICTURE_RESET_ACTIVE = 180;  // 11 x 11: brightness, contrast, saturation resets, over and down
+inline constexpr int IDB_CONTRAST_RESET = 182;        // 11 x 11: normal and disabled
+inline constexpr int IDB_COLOUR_RESET_ACTIVE = 185;   // 11 x 11: red, green, blue resets, over and down
+
 // Controls of the main window.
 inline constexpr int IDC_DEVICE_COMBO = 1001;
 inline constexpr int IDC_PLAY = 1002;

@@ -2,11 +2,13 @@
 // the screen, the Skin menu, the idle picture of the video area and the
 // background painting around it.
 //
-// The skin buttons, lists and sliders take their images from the skin as
-// well once they are skinned controls; until then they keep their plain look.
+// The sixteen skin buttons take their images from the skin; the three lists
+// and six sliders get their fixed looks again with every skin.
 
 #include "app/vexmira_app.h"
 #include "app/vexmira_dlg.h"
+
+#include <iterator>
 #include "platform/base/file_system.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/load_image.h"
@@ -18,6 +20,39 @@
 namespace {
 
 constexpr COLORREF kBuiltInKeyColour = RGB(167, 79, 255);
+
+// A button's section in a skin description file and its built-in images
+// (normal, down, over, disabled; 0 for none).
+struct ButtonSkin {
+  CxSkinButton CvexmiraDlg::*button;
+  const char* section;
+  std::uint32_t normal, down, over, disabled;
+  bool builtIn;  // the built-in skin has images for it
+};
+
+// In the order a file skin loads them.
+constexpr ButtonSkin kButtonSkins[] = {
+    {&CvexmiraDlg::m_closeButton, "Close", 149, 145, 145, 149, true},
+    {&CvexmiraDlg::m_advancedButton, "Advanced", 146, 147, 146, 146, true},
+    {&CvexmiraDlg::m_playButton, "FilePlay", 153, 152, 150, 151, true},
+    {&CvexmiraDlg::m_pauseButton, "FilePause", 154, 157, 155, 156, true},
+    {&CvexmiraDlg::m_stopButton, "FileStop", 158, 161, 159, 160, true},
+    {&CvexmiraDlg::m_soundButton, "Sound", 163, 163, 163, 163, true},
+    {&CvexmiraDlg::m_toTrayButton, "ToTray", 165, 164, 165, 165, true},
+    {&CvexmiraDlg::m_minimizeButton, "Minimize", 0, 0, 0, 0, false},
+    {&CvexmiraDlg::m_fileOpenButton, "FileOpen", 166, 167, 166, 166, true},
+    {&CvexmiraDlg::m_redReset, "Red", 176, 185, 185, 176, true},
+    {&CvexmiraDlg::m_greenReset, "Green", 176, 185, 185, 176, true},
+    {&CvexmiraDlg::m_blueReset, "Blue", 176, 185, 185, 176, true},
+    {&CvexmiraDlg::m_helpButton, "Help", 0, 0, 0, 0, false},
+    {&CvexmiraDlg::m_brightnessReset, "Brightness", 178, 180, 180, 178, true},
+    {&CvexmiraDlg::m_contrastReset, "Contrast", 182, 180, 180, 182, true},
+    {&CvexmiraDlg::m_saturationReset, "Saturation", 177, 180, 180, 177, true},
+};
+
+// The built-in skin dresses the device and format lists right after the
+// blue reset's row, and the frame-rate list last.
+constexpr std::size_t kBlueResetRow = 11;
 
 CvexmiraApp& App() { return *static_cast<CvexmiraApp*>(AfxGetApp()); }
 
@@ -56,6 +91,12 @@ void CvexmiraDlg::ApplySkin(const std::string& descriptionPath, const std::strin
     return;
   }
   WearBackground(background.Release(), description.KeyColour());
+  for (const ButtonSkin& skin : kButtonSkins) {
+    (this->*skin.button).SetSkinFromFiles(skin.section, descriptionPath, skinDirectory, description.Type, 1, 0, 0);
+  }
+  GiveListItsLook(m_deviceCombo);
+  GiveListItsLook(m_formatCombo);
+  GiveListItsLook(m_frameRateCombo);
 }
 
 void CvexmiraDlg::ApplyBuiltInSkin() {
@@ -66,6 +107,41 @@ void CvexmiraDlg::ApplyBuiltInSkin() {
     return;
   }
   WearBackground(background, kBuiltInKeyColour);
+  for (std::size_t row = 0; row < std::size(kButtonSkins); ++row) {
+    const ButtonSkin& skin = kButtonSkins[row];
+    if (skin.builtIn) {
+      (this->*skin.button).SetSkinFromResources(skin.normal, skin.down, skin.over, skin.disabled, 0, 0, 0, 0, 0);
+    }
+    if (row == kBlueResetRow) {
+      GiveListItsLook(m_deviceCombo);
+      GiveListItsLook(m_formatCombo);
+    }
+  }
+  GiveListItsLook(m_frameRateCombo);
+}
+
+void CvexmiraDlg::GiveListItsLook(CBitComboBox& list) {
+  list.SetComboBitmaps(173, 168, 172);
+  list.SetListBitmaps(169, 170, 171, 174);
+  list.SetHighlightColours(RGB(115, 138, 174), RGB(255, 255, 255));
+  list.SetNormalColours(RGB(115, 138, 154), RGB(255, 255, 255));
+}
+
+void CvexmiraDlg::GiveSlidersTheirColours() {
+  m_brightnessSlider.SetThumbColours(0, RGB(0, 0, 255));
+  m_contrastSlider.SetThumbColours(0, RGB(0, 0, 255));
+  m_saturationSlider.SetThumbColours(0, RGB(0, 0, 255));
+  m_redSlider.SetThumbColours(RGB(255, 0, 0), RGB(155, 0, 0));
+  m_greenSlider.SetThumbColours(RGB(0, 255, 0), RGB(0, 0, 255));
+  m_blueSlider.SetThumbColours(RGB(0, 0, 255), RGB(0, 0, 255));
+}
+
+void CvexmiraDlg::ToggleSound() {
+  m_soundOn = m_soundOn == 1 ? 0 : 1;
+  const std::string& section = m_soundOn ? m_soundSection : m_soundNoneSection;
+  m_soundButton.SetSkinFromFiles(section, m_skinIniFile, m_skinDirectory, m_skinType, 1, 0, 0);
+  ComPtr<IBasicAudio> audio;
+  if (m_pGraph && SUCCEEDED(m_pGraph.As(&audio)) && audio) audio->put_Volume(m_soundOn ? 0 : -10000);
 }
 
 void CvexmiraDlg::WearBackground(HBITMAP background, COLORREF keyColour) {
@@ -73,6 +149,7 @@ void CvexmiraDlg::WearBackground(HBITMAP background, COLORREF keyColour) {
   GetObjectA(background, sizeof size, &size);
   SetBitmap(background);
   SetStyle(kSizeToBitmap);
+  GiveSlidersTheirColours();
   SetWindowRgn(RegionFromBitmap(background, keyColour), TRUE);
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2 - size.bmWidth / 2;
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2 - size.bmHeight / 2;

@@ -42,7 +42,11 @@ class MainWindow : public ::testing::Test {
     ::setenv("VEXMIRA_DEVICES", dir.Write("devices.json", devicesJson).c_str(), 1);
     ::setenv("VEXMIRA_VCAM", ("records:" + CameraPath()).c_str(), 1);
     vexmira::ui::DialogScript::Use(vexmira::ui::DialogScript::Parse("log " + dir.Path("dialogs.log") + "\n" + dialogScript));
-    static_cast<CvexmiraApp*>(AfxGetApp())->m_appDirectory = dir.Path().string() + "/";
+    // The program's folder is the test's: its skin/skin.cfg, when the test wrote one.
+    CvexmiraApp& app = *static_cast<CvexmiraApp*>(AfxGetApp());
+    app.m_appDirectory = dir.Path().string() + "/";
+    app.m_skinConfig = CSkinConfig{};
+    app.m_skinConfig.Load(dir.Path("skin/skin.cfg"));
     RegisterProgramResources();
     RegisterWindowedMediaClasses();
     window = std::make_unique<CvexmiraDlg>();

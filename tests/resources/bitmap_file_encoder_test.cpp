@@ -1,6 +1,7 @@
 // embed-resource's conversion of a PNG picture into bitmap-file bytes: the
 // headers, the bottom-up padded rows, and what each kind of bitmap makes of
-// each pixel (alpha threshold and key colour, straight alpha, opaque only).
+// each pixel (alpha threshold and key colour, straight alpha, opaque only);
+// the same pixels as a PNG file's, and the PNG writer.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "bitmap_file_encoder.h"
 #include "png_reader.h"
+#include "png_writer.h"
 #include "resources/png_fixture.h"
 #include "support/temp_dir.h"
 
@@ -110,6 +112,58 @@ TEST(BitmapFileEncoder, RefusesWhatItCannotStore) {
   EXPECT_NE(EncodeBitmapFile(RgbaImage{2, 2, {1, 2, 3, 4}}, BitmapEncoding{BitmapKind::Alpha, kKey}).error, "")
       << "fewer pixels than the size says";
   EXPECT_NE(EncodeBitmapFile(RgbaImage{}, BitmapEncoding{BitmapKind::Alpha, kKey}).error, "") << "an empty picture";
+}
+
+// What a PNG file of the bitmap holds: the same colours, with the keyed
+// picture's cut-out marked by alpha 0 and every other pixel opaque.
+TEST(BitmapFileEncoder, StoredPictureHoldsTheBitmapsPixelsWithTheirAlpha) {
+  struct Case {
+    const char* what;
+    BitmapKind kind;
+    RgbaImage picture;
+    Bytes stored;  // R, G, B, A
+  };
+  const Case cases[] = {
+      {"keyed: transparent becomes the key, still transparent", BitmapKind::Keyed, OnePixel(10, 20, 30, 100),
+       {167, 79, 255, 0}},
+      {"keyed: an edge pixel becomes opaque", BitmapKind::Keyed, OnePixel(200, 180, 40, 160), {200, 180, 40, 255}},
+      {"keyed: an opaque pixel of the key colour moves off it", BitmapKind::Keyed, OnePixel(167, 79, 255, 255),
+       {167, 79, 254, 255}},
+      {"alpha: unchanged", BitmapKind::Alpha, OnePixel(200, 100, 50, 64), {200, 100, 50, 64}},
+      {"opaque: unchanged", BitmapKind::Opaque, OnePixel(9, 8, 7, 255), {9, 8, 7, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StoredPictureResult result = StoredPicture(c.picture, BitmapEncoding{c.kind, kKey});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.image.pixels, c.stored);
+  }
+  EXPECT_NE(StoredPicture(OnePixel(1, 2, 3, 254), BitmapEncoding{BitmapKind::Opaque, kKey}).error, "");
+}
+
+TEST(PngWriter, WritesPicturesThatReadBackWithOrWithoutAlpha) {
+  TempDir dir;
+  const RgbaImage picture{2, 1, {200, 100, 50, 64, 1, 2, 3, 255}};
+  struct Case {
+    bool withAlpha;
+    std::uint8_t colourType;  // in the header: 6 RGBA, 2 RGB
+    Bytes readBack;
+  };
+  for (const Case& c : {Case{true, 6, picture.pixels}, Case{false, 2, {200, 100, 50, 255, 1, 2, 3, 255}}}) {
+    SCOPED_TRACE(c.withAlpha ? "with alpha" : "without alpha");
+    const PngWriteResult written = EncodePngFile(picture, c.withAlpha);
+    ASSERT_EQ(written.error, "");
+    ASSERT_GT(written.bytes.size(), 26u);
+    EXPECT_EQ(written.bytes[25], c.colourType);
+    const std::string path =
+        dir.Write("out.png", std::string(written.bytes.begin(), written.bytes.end()));
+    const PngReadResult read = ReadPngFile(path);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.image.width, 2);
+    EXPECT_EQ(read.image.height, 1);
+    EXPECT_EQ(read.image.pixels, c.readBack);
+  }
+  EXPECT_NE(EncodePngFile(RgbaImage{2, 2, {1, 2, 3, 4}}, true).error, "") << "fewer pixels than the size says";
 }
 
 TEST(PngReader, ReadsStraightRgbaAndReportsBadFiles) {

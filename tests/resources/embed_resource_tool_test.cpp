@@ -1,6 +1,7 @@
 // embed-resource run as a process: the generated source holds exactly the
-// encoded bitmap file under the named function, and bad input or options
-// fail with their exit status and leave no source behind.
+// encoded bitmap file under the named function, --bitmap-file writes those
+// bytes as a file and --png-file a PNG of the same pixels, and bad input or
+// options fail with their exit status and leave no output behind.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -71,6 +72,27 @@ TEST_F(EmbedResourceTool, GeneratesTheEncodedBitmapUnderTheNamedFunction) {
   EXPECT_EQ(ArrayBytes(source), expected.bytes);
 }
 
+TEST_F(EmbedResourceTool, WritesTheBitmapFileItself) {
+  const std::string output = m_dir.Path("edge.bmp");
+  ASSERT_EQ(Run("--key-colour 167,79,255 --size 2x2 --bitmap-file " + m_png + " " + output), 0)
+      << ReadText(m_dir.Path("err"));
+  const EncodeResult expected =
+      EncodeBitmapFile(ReadPngFile(m_png).image, BitmapEncoding{BitmapKind::Keyed, RgbColour{167, 79, 255}});
+  const std::string file = ReadText(output);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.end()), expected.bytes);
+}
+
+TEST_F(EmbedResourceTool, WritesAPngFileOfTheBitmapsPixels) {
+  const std::string output = m_dir.Path("edge_out.png");
+  ASSERT_EQ(Run("--key-colour 167,79,255 --png-file " + m_png + " " + output), 0) << ReadText(m_dir.Path("err"));
+  const PngReadResult written = ReadPngFile(output);
+  ASSERT_EQ(written.error, "");
+  // The transparent pixel is the key colour, still transparent; the edge
+  // pixel is opaque in its own colour.
+  EXPECT_EQ(written.image.pixels,
+            (std::vector<std::uint8_t>{167, 79, 255, 0, 250, 120, 10, 255, 30, 60, 90, 255, 5, 5, 5, 255}));
+}
+
 TEST_F(EmbedResourceTool, FailsWithoutWritingOnBadInputOrOptions) {
   struct Case {
     std::string arguments;
@@ -89,6 +111,11 @@ TEST_F(EmbedResourceTool, FailsWithoutWritingOnBadInputOrOptions) {
       {"--size 2by2 --function F " + m_png + out, 2},
       {"--frobnicate --function F " + m_png + out, 2},
       {"--alpha --function F " + m_png, 2},
+      {"--bitmap-file " + m_png + out, 1},  // an opaque bitmap file of a picture with transparent pixels
+      {"--png-file " + m_png + out, 1},
+      {"--alpha --png-file " + m_dir.Path("missing.png") + out, 1},
+      {"--alpha --function F --png-file " + m_png + out, 2},
+      {"--alpha --bitmap-file --png-file " + m_png + out, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -9,19 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/headless_presenter.h"
 #include "platform/gfx/load_image.h"
 #include "platform/ui/button_control.h"
 #include "platform/ui/combo_box_control.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/dialog_functions.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/message_functions.h"
 #include "platform/ui/static_control.h"
 #include "platform/ui/track_bar_control.h"
-#include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_styles.h"
+#include "resources/made_main_dialog.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
@@ -126,40 +124,17 @@ TEST_F(MainDialogTemplate, ControlsCarryTheirTextImageAndPresetStrings) {
   }
 }
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-INT_PTR QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
-
 // Made on a headless screen, the controls land where the skin's artwork
-// expects them. The banner's own class lives in the shell layer; a plain
-// stand-in takes its name here when no one has registered it.
+// expects them.
 TEST_F(MainDialogTemplate, MadeDialogPlacesTheControlsOnTheSkinsLayout) {
-  auto& desktop = vexmira::ui::Desktop::Instance();
-  if (!desktop.HasPresenter())
-    desktop.UsePresenter(std::make_unique<vexmira::display::HeadlessPresenter>(vexmira::display::Box{0, 0, 800, 600}));
-  WNDCLASSA existing{};
-  if (!GetClassInfoA(nullptr, "HtmlView", &existing)) {
-    WNDCLASSA banner{};
-    banner.lpfnWndProc = PlainWindowProc;
-    banner.lpszClassName = "HtmlView";
-    ASSERT_NE(RegisterClassA(&banner), 0);
-  }
-
-  HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(IDD_VEXMIRA_DIALOG)), nullptr,
-                                   QuietDialogProc, 0);
+  HWND dialog = MakeMainDialog();
   ASSERT_NE(dialog, nullptr);
   for (const ExpectedControl& expected : kExpected) {
     SCOPED_TRACE("control " + std::to_string(expected.id));
-    HWND control = GetDlgItem(dialog, expected.id);
-    ASSERT_NE(control, nullptr);
-    RECT box{};
-    GetWindowRect(control, &box);
-    POINT topLeft{box.left, box.top};
-    ScreenToClient(dialog, &topLeft);
-    EXPECT_EQ(topLeft.x, expected.pixels.left);
-    EXPECT_EQ(topLeft.y, expected.pixels.top);
+    ASSERT_NE(GetDlgItem(dialog, expected.id), nullptr);
+    const RECT box = ControlRectangle(dialog, expected.id);
+    EXPECT_EQ(box.left, expected.pixels.left);
+    EXPECT_EQ(box.top, expected.pixels.top);
     EXPECT_EQ(box.right - box.left, expected.pixels.right);
     if (expected.pixels.bottom != 0) {  // combo boxes size themselves
       EXPECT_EQ(box.bottom - box.top, expected.pixels.bottom);

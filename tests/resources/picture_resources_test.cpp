@@ -1,6 +1,7 @@
-// The built-in pictures: bitmaps 130, 188 and 1014 load at their sizes, the
-// skin background is cut out by its key colour, and icon 128 loads at each
-// of its sizes with a transparent surround.
+// The built-in pictures: bitmaps 130, 188, 1014 and the drop-down list box
+// parts 168 to 174 load at their sizes, the skin background is cut out by its
+// key colour, and icon 128 loads at each of its sizes with a transparent
+// surround.
 
 #include <gtest/gtest.h>
 
@@ -11,41 +12,13 @@
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/load_image.h"
+#include "resources/loaded_bitmap.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
 constexpr COLORREF kKeyColour = RGB(167, 79, 255);
-
-// A loaded resource bitmap, selected into a memory context for reading.
-class LoadedBitmap {
- public:
-  explicit LoadedBitmap(int id)
-      : m_bitmap(static_cast<HBITMAP>(
-            LoadImageA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(id)), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))),
-        m_dc(CreateCompatibleDC(nullptr)) {
-    if (!m_bitmap) return;
-    GetObjectA(m_bitmap.Get(), sizeof m_description, &m_description);
-    m_previous = SelectObject(m_dc.Get(), m_bitmap.Get());
-  }
-  ~LoadedBitmap() {
-    if (m_previous) SelectObject(m_dc.Get(), m_previous);
-  }
-  LoadedBitmap(const LoadedBitmap&) = delete;
-  LoadedBitmap& operator=(const LoadedBitmap&) = delete;
-
-  bool Loaded() const { return static_cast<bool>(m_bitmap); }
-  int Width() const { return m_description.bmWidth; }
-  int Height() const { return m_description.bmHeight; }
-  COLORREF Pixel(int x, int y) const { return GetPixel(m_dc.Get(), x, y); }
-
- private:
-  UniqueBitmap m_bitmap;
-  UniqueDC m_dc;
-  BITMAP m_description{};
-  HGDIOBJ m_previous = nullptr;
-};
 
 class PictureResources : public testing::Test {
  protected:
@@ -59,7 +32,9 @@ TEST_F(PictureResources, BitmapsLoadAtTheirSizes) {
     int height;
   };
   for (const Case& c : {Case{IDB_IDLE_PICTURE, 248, 188}, Case{IDB_SKIN_BACKGROUND, 513, 543},
-                        Case{IDB_VIDEO_AREA, 246, 190}}) {
+                        Case{IDB_VIDEO_AREA, 246, 190}, Case{IDB_COMBO_LEFT, 2, 21}, Case{IDB_COMBO_MIDDLE, 15, 21},
+                        Case{IDB_COMBO_ARROW, 21, 21}, Case{IDB_LIST_LEFT, 4, 17}, Case{IDB_LIST_RIGHT, 4, 17},
+                        Case{IDB_LIST_TOP, 4, 3}, Case{IDB_LIST_BOTTOM, 4, 3}}) {
     SCOPED_TRACE("bitmap " + std::to_string(c.id));
     const LoadedBitmap bitmap(c.id);
     ASSERT_TRUE(bitmap.Loaded());

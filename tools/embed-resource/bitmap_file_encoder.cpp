@@ -25,14 +25,14 @@ class LittleEndianWriter {
   std::vector<std::uint8_t>& m_out;
 };
 
-struct Bgra {
-  std::uint8_t b, g, r, a;
-};
+bool IsValid(const RgbaImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+}
 
-// The stored pixel for one picture pixel, or false when the picture does
-// not suit the encoding.
-bool Convert(const std::uint8_t* rgba, const BitmapEncoding& encoding, Bgra& out) {
-  out = Bgra{rgba[2], rgba[1], rgba[0], rgba[3]};
+// Turns one R, G, B, A pixel into the pixel that the encoding stores; false
+// when the picture does not suit the encoding.
+bool Convert(std::uint8_t* rgba, const BitmapEncoding& encoding) {
   switch (encoding.kind) {
     case BitmapKind::Opaque:
       return rgba[3] == 255;
@@ -41,10 +41,13 @@ bool Convert(const std::uint8_t* rgba, const BitmapEncoding& encoding, Bgra& out
     case BitmapKind::Keyed: {
       const RgbColour key = encoding.keyColour;
       if (rgba[3] < kKeyedAlphaThreshold) {
-        out = Bgra{key.b, key.g, key.r, 255};
+        rgba[0] = key.r;
+        rgba[1] = key.g;
+        rgba[2] = key.b;
+        rgba[3] = 0;
       } else {
-        out.a = 255;
-        if (out.r == key.r && out.g == key.g && out.b == key.b) out.b ^= 1;
+        rgba[3] = 255;
+        if (rgba[0] == key.r && rgba[1] == key.g && rgba[2] == key.b) rgba[2] ^= 1;
       }
       return true;
     }
@@ -54,11 +57,33 @@ bool Convert(const std::uint8_t* rgba, const BitmapEncoding& encoding, Bgra& out
 
 }  // namespace
 
+StoredPictureResult StoredPicture(const RgbaImage& image, const BitmapEncoding& encoding) {
+  StoredPictureResult result;
+  if (!IsValid(image)) {
+    result.error = "the picture is empty or its pixel buffer does not match its size";
+    return result;
+  }
+  result.image = image;
+  const auto width = static_cast<std::size_t>(image.width);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+      if (!Convert(result.image.pixels.data() + at, encoding)) {
+        result.image = RgbaImage{};
+        result.error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") is not opaque: an opaque bitmap needs a fully opaque picture";
+        return result;
+      }
+    }
+  }
+  return result;
+}
+
 EncodeResult EncodeBitmapFile(const RgbaImage& image, const BitmapEncoding& encoding) {
   EncodeResult result;
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-    result.error = "the picture is empty or its pixel buffer does not match its size";
+  const StoredPictureResult stored = StoredPicture(image, encoding);
+  if (!stored.error.empty()) {
+    result.error = stored.error;
     return result;
   }
   const int bitsPerPixel = encoding.kind == BitmapKind::Alpha ? 32 : 24;
@@ -94,19 +119,14 @@ EncodeResult EncodeBitmapFile(const RgbaImage& image, const BitmapEncoding& enco
   out.U32(0);  // important colours
 
   for (int y = image.height - 1; y >= 0; --y) {
-    const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+    const std::uint8_t* row =
+        stored.image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
     for (int x = 0; x < image.width; ++x) {
-      Bgra pixel{};
-      if (!Convert(row + static_cast<std::size_t>(x) * 4, encoding, pixel)) {
-        result.bytes.clear();
-        result.error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                       ") is not opaque: an opaque bitmap needs a fully opaque picture";
-        return result;
-      }
-      out.U8(pixel.b);
-      out.U8(pixel.g);
-      out.U8(pixel.r);
-      if (bytesPerPixel == 4) out.U8(pixel.a);
+      const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 4;
+      out.U8(pixel[2]);
+      out.U8(pixel[1]);
+      out.U8(pixel[0]);
+      if (bytesPerPixel == 4) out.U8(pixel[3]);
     }
     for (std::size_t pad = static_cast<std::size_t>(image.width) * bytesPerPixel; pad < stride; ++pad) out.U8(0);
   }

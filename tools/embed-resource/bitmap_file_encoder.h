@@ -42,5 +42,16 @@ struct EncodeResult {
 
 EncodeResult EncodeBitmapFile(const RgbaImage& image, const BitmapEncoding& encoding);
 
+struct StoredPictureResult {
+  RgbaImage image;
+  std::string error;  // empty on success
+};
+
+// The picture's pixels as `encoding` stores them, still R, G, B, A and rows
+// top-down: what a PNG file of the same picture holds. A keyed picture's
+// cut-out pixels are the key colour with alpha 0, its other pixels opaque;
+// the other kinds keep every pixel (an opaque picture must be opaque).
+StoredPictureResult StoredPicture(const RgbaImage& image, const BitmapEncoding& encoding);
+
 // Alpha at or above this keeps a pixel of a keyed bitmap.
 inline constexpr std::uint8_t kKeyedAlphaThreshold = 128;

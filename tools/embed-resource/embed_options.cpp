@@ -6,7 +6,8 @@
 #include "embedded_source.h"
 
 const char* const kEmbedUsage =
-    "usage: embed-resource [--alpha | --key-colour R,G,B] [--size WxH] --function NAME INPUT.png OUTPUT.cpp\n";
+    "usage: embed-resource [--alpha | --key-colour R,G,B] [--size WxH]\n"
+    "                      (--function NAME | --bitmap-file | --png-file) INPUT.png OUTPUT\n";
 
 namespace {
 
@@ -33,6 +34,7 @@ EmbedOptionsResult ParseEmbedOptions(const std::vector<std::string>& arguments) 
   EmbedOptions& options = result.options;
   std::vector<std::string> positional;
   bool kindGiven = false;
+  int outputsGiven = 0;
   auto fail = [&](std::string message) {
     result.error = std::move(message);
     return result;
@@ -61,14 +63,23 @@ EmbedOptionsResult ParseEmbedOptions(const std::vector<std::string>& arguments) 
     } else if (argument == "--function") {
       if (!hasValue || !IsQualifiedName(arguments[i + 1])) return fail("--function needs a C++ name");
       options.function = arguments[++i];
+      options.outputKind = EmbedOutput::Source;
+      ++outputsGiven;
+    } else if (argument == "--bitmap-file") {
+      options.outputKind = EmbedOutput::BitmapFile;
+      ++outputsGiven;
+    } else if (argument == "--png-file") {
+      options.outputKind = EmbedOutput::PngFile;
+      ++outputsGiven;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return fail("unknown option " + argument);
     } else {
       positional.push_back(argument);
     }
   }
-  if (options.function.empty()) return fail("--function is missing");
-  if (positional.size() != 2) return fail("give one input PNG and one output source");
+  if (outputsGiven == 0) return fail("--function, --bitmap-file or --png-file is missing");
+  if (outputsGiven > 1) return fail("--function, --bitmap-file and --png-file exclude each other");
+  if (positional.size() != 2) return fail("give one input PNG and one output file");
   options.input = positional[0];
   options.output = positional[1];
   return result;

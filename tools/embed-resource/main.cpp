@@ -1,17 +1,19 @@
-// embed-resource: one PNG picture in, one generated C++ source out (see
-// embed_options.h). Exit status 0 on success, 1 when the picture cannot be
+// embed-resource: one PNG picture in, one generated C++ source, bitmap file
+// or PNG file out (see embed_options.h). Exit status 0 on success, 1 when the picture cannot be
 // read, converted or written, 2 for bad options.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bitmap_file_encoder.h"
 #include "embed_options.h"
 #include "embedded_source.h"
 #include "png_reader.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -34,17 +36,21 @@ const char* KindName(BitmapKind kind) {
 
 // Writes next to the output and renames, so a failed run never leaves a
 // half-written source for the build to compile.
-bool WriteAtomically(const std::string& path, const std::string& text) {
+bool WriteAtomically(const std::string& path, std::string_view bytes) {
   const std::string temporary = path + ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) return false;
   }
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) std::filesystem::remove(temporary, error);
   return !error;
+}
+
+bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -65,8 +71,20 @@ int main(int argc, char** argv) {
                     std::to_string(options.size->height),
                 1);
   }
+  if (options.outputKind == EmbedOutput::PngFile) {
+    const StoredPictureResult stored = StoredPicture(png.image, options.encoding);
+    if (!stored.error.empty()) return Fail(options.input + ": " + stored.error, 1);
+    const PngWriteResult written = EncodePngFile(stored.image, options.encoding.kind != BitmapKind::Opaque);
+    if (!written.error.empty()) return Fail(options.output + ": " + written.error, 1);
+    if (!WriteAtomically(options.output, written.bytes)) return Fail(options.output + ": cannot be written", 1);
+    return 0;
+  }
   const EncodeResult encoded = EncodeBitmapFile(png.image, options.encoding);
   if (!encoded.error.empty()) return Fail(options.input + ": " + encoded.error, 1);
+  if (options.outputKind == EmbedOutput::BitmapFile) {
+    if (!WriteAtomically(options.output, encoded.bytes)) return Fail(options.output + ": cannot be written", 1);
+    return 0;
+  }
 
   const std::string origin = std::filesystem::path(options.input).filename().string() + " (" +
                              KindName(options.encoding.kind) + ", " + std::to_string(png.image.width) + " x " +

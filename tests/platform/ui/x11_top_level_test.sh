@@ -39,31 +39,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 300); do
-  if [ -s "$work/display" ]; then display=":$(tr -d '[:space:]' <"$work/display")"; break; fi
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-for _ in $(seq 1 100); do
-  xdpyinfo -display "$display" >/dev/null 2>&1 && break
-  sleep 0.1
-done
+. "$(dirname "$0")/../display/private_xvfb.sh"
+start_private_xvfb 800x600x24 "$work/xvfb.log" || { echo "FAIL: no X server"; exit 1; }
 export DISPLAY="$display" VEXMIRA_DISPLAY=x11 LC_ALL=C.UTF-8
 unset VEXMIRA_DIALOGS
 
 # A private configuration home, so no user settings reach the window manager.
 HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "FAIL: openbox did not start"; cat "$work/openbox.log"; exit 1; }
+  { echo "FAIL: openbox did not start on $display"; cat "$work/openbox.log"; exit 1; }
 
 mkfifo "$work/commands"
 "$probe" <"$work/commands" >"$work/probe.log" 2>&1 &
@@ -76,7 +65,7 @@ check() {  # description expected actual
 }
 count() { grep -c -x "$1" "$work/probe.log" || true; }
 wait_for_count() {  # line count
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     [ "$(count "$1")" -ge "$2" ] && return 0
     sleep 0.1
   done
@@ -84,7 +73,7 @@ wait_for_count() {  # line count
 }
 window_state() { xprop -id "$wid" WM_STATE | awk '/window state:/{print $3}'; }
 wait_for_state() {  # Normal|Iconic
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 100); do
     [ "$(window_state)" = "$1" ] && return 0
     sleep 0.1
   done
@@ -148,6 +137,8 @@ else
   probe_pid=""
   check "probe exit status" "0" "$status"
 fi
+
+check "no request refused by the X server" "0" "$(grep -c 'refused request' "$work/probe.log" || true)"
 
 if [ "$failures" -ne 0 ]; then
   echo "probe output:"; cat "$work/probe.log"
