@@ -13,9 +13,9 @@
 #   the picture), scale to the 246x190 video area, yuyv422 out to /dev/null.
 #
 # "+ virtual camera" adds a full-size yuv420p YUV4MPEG2 output, against
-# Vexmira's `--vcam fifo`. ffmpeg runs with one thread (its cheapest in CPU
-# time); its start-up is taken out by subtracting a 30-frame run. Each
-# figure is the best of REPEATS runs.
+# Vexmira's `--vcam fifo`. CPU time is bash's `times`. ffmpeg runs with one
+# thread (its cheapest in CPU time); its start-up is taken out by subtracting
+# a 30-frame run. Each figure is the best of REPEATS runs.
 #
 # usage: bench/app/compare-ffmpeg.sh BUILD_DIR [SECONDS] [REPEATS]
 #   e.g. bench/app/compare-ffmpeg.sh build/default 10 2
@@ -25,7 +25,7 @@ build=${1:?usage: $0 BUILD_DIR [SECONDS] [REPEATS]}
 seconds=${2:-10}
 repeats=${3:-2}
 harness=$(realpath "$build/bench/bench_app_frame_cost")
-for program in ffmpeg /usr/bin/time awk; do
+for program in ffmpeg awk; do
   command -v "$program" >/dev/null || { echo "$0: $program is not installed" >&2; exit 1; }
 done
 
@@ -62,9 +62,14 @@ best_cpu() {
   local -a out
   "$output" "$n"
   for ((r = 0; r < repeats; r++)); do
-    /usr/bin/time -f "%U %S" -o "$work/time" ffmpeg -nostdin -v error -threads 1 -filter_threads 1 \
-      -filter_complex_threads 1 "${input[@]}" "${out[@]}"
-    best=$(awk -v best="$best" '{ t = $1 + $2; print (best == "" || t < best) ? t : best }' "$work/time")
+    # A subshell's `times`: its second line is the user and system time of its children.
+    (
+      ffmpeg -nostdin -v error -threads 1 -filter_threads 1 -filter_complex_threads 1 "${input[@]}" "${out[@]}"
+      times
+    ) | tail -1 >"$work/time"
+    best=$(awk -v best="$best" '{
+      split($1, u, /[ms]/); split($2, s, /[ms]/); t = u[1] * 60 + u[2] + s[1] * 60 + s[2]
+      print (best == "" || t < best) ? t : best }' "$work/time")
   done
   echo "$best"
 }
