@@ -64,6 +64,7 @@ class CBitComboBox : public CComboBox {
   // Puts the captured list's own window procedure back and forgets the list.
   void ReleaseList();
   // The window procedure of a captured list: everything to savedListProc.
+  // Called on the list's thread, the user-interface thread.
   static LRESULT PassToSavedListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 
   CBitListBox dropList;

@@ -26,6 +26,10 @@ std::span<const std::uint8_t> SkinBackground();
 // 145 to 185), 24 bits per pixel, opaque, each at its size in resource_ids.h.
 std::span<const std::uint8_t> CloseButton();
 std::span<const std::uint8_t> CloseButtonActive();
+std::span<const std::uint8_t> MinimizeButton();
+std::span<const std::uint8_t> MinimizeButtonActive();
+std::span<const std::uint8_t> HelpButton();
+std::span<const std::uint8_t> HelpButtonDown();
 std::span<const std::uint8_t> AdvancedButton();
 std::span<const std::uint8_t> AdvancedButtonDown();
 std::span<const std::uint8_t> PlayButton();

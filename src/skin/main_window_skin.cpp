@@ -27,27 +27,28 @@ struct ButtonSkin {
   CxSkinButton CvexmiraDlg::*button;
   const char* section;
   std::uint32_t normal, down, over, disabled;
-  bool builtIn;  // the built-in skin has images for it
 };
 
-// In the order a file skin loads them.
+// In the order a file skin loads them. The built-in skin dresses the
+// minimise and help buttons as well: bare, they would be plain grey plates
+// on its dark panel.
 constexpr ButtonSkin kButtonSkins[] = {
-    {&CvexmiraDlg::m_closeButton, "Close", 149, 145, 145, 149, true},
-    {&CvexmiraDlg::m_advancedButton, "Advanced", 146, 147, 146, 146, true},
-    {&CvexmiraDlg::m_playButton, "FilePlay", 153, 152, 150, 151, true},
-    {&CvexmiraDlg::m_pauseButton, "FilePause", 154, 157, 155, 156, true},
-    {&CvexmiraDlg::m_stopButton, "FileStop", 158, 161, 159, 160, true},
-    {&CvexmiraDlg::m_soundButton, "Sound", 163, 163, 163, 163, true},
-    {&CvexmiraDlg::m_toTrayButton, "ToTray", 165, 164, 165, 165, true},
-    {&CvexmiraDlg::m_minimizeButton, "Minimize", 0, 0, 0, 0, false},
-    {&CvexmiraDlg::m_fileOpenButton, "FileOpen", 166, 167, 166, 166, true},
-    {&CvexmiraDlg::m_redReset, "Red", 176, 185, 185, 176, true},
-    {&CvexmiraDlg::m_greenReset, "Green", 176, 185, 185, 176, true},
-    {&CvexmiraDlg::m_blueReset, "Blue", 176, 185, 185, 176, true},
-    {&CvexmiraDlg::m_helpButton, "Help", 0, 0, 0, 0, false},
-    {&CvexmiraDlg::m_brightnessReset, "Brightness", 178, 180, 180, 178, true},
-    {&CvexmiraDlg::m_contrastReset, "Contrast", 182, 180, 180, 182, true},
-    {&CvexmiraDlg::m_saturationReset, "Saturation", 177, 180, 180, 177, true},
+    {&CvexmiraDlg::m_closeButton, "Close", 149, 145, 145, 149},
+    {&CvexmiraDlg::m_advancedButton, "Advanced", 146, 147, 146, 146},
+    {&CvexmiraDlg::m_playButton, "FilePlay", 153, 152, 150, 151},
+    {&CvexmiraDlg::m_pauseButton, "FilePause", 154, 157, 155, 156},
+    {&CvexmiraDlg::m_stopButton, "FileStop", 158, 161, 159, 160},
+    {&CvexmiraDlg::m_soundButton, "Sound", 163, 163, 163, 163},
+    {&CvexmiraDlg::m_toTrayButton, "ToTray", 165, 164, 165, 165},
+    {&CvexmiraDlg::m_minimizeButton, "Minimize", 179, 181, 181, 179},
+    {&CvexmiraDlg::m_fileOpenButton, "FileOpen", 166, 167, 166, 166},
+    {&CvexmiraDlg::m_redReset, "Red", 176, 185, 185, 176},
+    {&CvexmiraDlg::m_greenReset, "Green", 176, 185, 185, 176},
+    {&CvexmiraDlg::m_blueReset, "Blue", 176, 185, 185, 176},
+    {&CvexmiraDlg::m_helpButton, "Help", 183, 184, 183, 183},
+    {&CvexmiraDlg::m_brightnessReset, "Brightness", 178, 180, 180, 178},
+    {&CvexmiraDlg::m_contrastReset, "Contrast", 182, 180, 180, 182},
+    {&CvexmiraDlg::m_saturationReset, "Saturation", 177, 180, 180, 177},
 };
 
 // The built-in skin dresses the device and format lists right after the
@@ -109,9 +110,10 @@ void CvexmiraDlg::ApplyBuiltInSkin() {
   WearBackground(background, kBuiltInKeyColour);
   for (std::size_t row = 0; row < std::size(kButtonSkins); ++row) {
     const ButtonSkin& skin = kButtonSkins[row];
-    if (skin.builtIn) {
-      (this->*skin.button).SetSkinFromResources(skin.normal, skin.down, skin.over, skin.disabled, 0, 0, 0, 0, 0);
-    }
+    // The built-in images have no masks: a shape a file skin's mask gave the
+    // button would otherwise outlive that skin.
+    (this->*skin.button).SetWindowRgn(nullptr, FALSE);
+    (this->*skin.button).SetSkinFromResources(skin.normal, skin.down, skin.over, skin.disabled, 0, 0, 0, 0, 0);
     if (row == kBlueResetRow) {
       GiveListItsLook(m_deviceCombo);
       GiveListItsLook(m_formatCombo);

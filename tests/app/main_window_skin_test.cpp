@@ -157,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkin,
                                            BrokenSkinCase{"BadBackground", "Error loading bitmap"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The built-in images have no masks: a button shaped by a file skin's mask
+// gets its whole rectangle back when the built-in skin is applied.
+TEST_F(MainWindowSkin, BuiltInSkinDropsTheShapesOfTheSkinBefore) {
+  WriteConfig("0", {"alpha"});
+  WriteSkin("alpha", 120, 90);
+  dir.Write("skin/alpha/alpha.ini", "[General]\nType=bmp\nBackground=back.bmp\nRed=255\nGreen=0\nBlue=255\n"
+                                    "[Close]\nNormal=back.bmp\nMask=mask.bmp\n");
+  // Any mask gives the button a shape of its own.
+  std::string mask = BitmapFile(14, 16);
+  dir.Write("skin/alpha/mask.bmp", mask);
+  Start(kOneCamera);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window->m_closeButton.m_hWnd, region), ERROR);
+  window->SelectSkin(ID_BUILT_IN_SKIN);
+  EXPECT_EQ(GetWindowRgn(window->m_closeButton.m_hWnd, region), ERROR);
+  DeleteObject(region);
+}
+
 // A background larger than the screen is placed where centring puts it.
 TEST_F(MainWindowSkin, BackgroundLargerThanTheScreenGoesNegative) {
   WriteConfig("0", {"huge"});

@@ -1,7 +1,8 @@
 // embed-resource: one PNG picture in, one generated C++ source, bitmap file
-// or PNG file out (see embed_options.h). Exit status 0 on success, 1 when the picture cannot be
-// read, converted or written, 2 for bad options.
+// or PNG file out (see embed_options.h). Exit status 0 on success, 1 when the
+// picture cannot be read, converted or written, 2 for bad options.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ const char* KindName(BitmapKind kind) {
 }
 
 // Writes next to the output and renames, so a failed run never leaves a
-// half-written source for the build to compile.
+// half-written file for the build to use.
 bool WriteAtomically(const std::string& path, std::string_view bytes) {
   const std::string temporary = path + ".part";
   {
