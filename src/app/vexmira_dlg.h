@@ -219,6 +219,15 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   CxSkinButton m_helpButton;        // 1038
 
  private:
+  // The skin the window wears: the built-in one, or the file skin last
+  // applied in full. A skin that failed to apply is never worn.
+  struct WornSkin {
+    bool builtIn = false;
+    std::string descriptionPath;
+    std::string directory;
+    std::string type;
+  };
+  WornSkin m_wornSkin;
   // What shows around a picture smaller than the video area: the dark of the
   // idle picture's frame rather than the dialog's grey.
   UniqueBrush m_videoAreaBrush{CreateSolidBrush(RGB(14, 17, 20))};

@@ -45,6 +45,7 @@ std::span<const std::uint8_t> StopButtonOver();
 std::span<const std::uint8_t> StopButtonDown();
 std::span<const std::uint8_t> StopButtonDisabled();
 std::span<const std::uint8_t> SoundButton();
+std::span<const std::uint8_t> SoundMutedButton();
 std::span<const std::uint8_t> ToTrayButton();
 std::span<const std::uint8_t> ToTrayButtonDown();
 std::span<const std::uint8_t> FileOpenButton();

@@ -44,6 +44,7 @@ constexpr EmbeddedBitmap kSkinControlBitmaps[] = {
     {IDB_STOP_DISABLED, embedded::StopButtonDisabled},
     {IDB_STOP_DOWN, embedded::StopButtonDown},
     {IDB_SOUND, embedded::SoundButton},
+    {IDB_SOUND_MUTED, embedded::SoundMutedButton},
     {IDB_TO_TRAY_DOWN, embedded::ToTrayButtonDown},
     {IDB_TO_TRAY, embedded::ToTrayButton},
     {IDB_FILE_OPEN, embedded::FileOpenButton},

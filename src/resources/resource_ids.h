@@ -33,6 +33,7 @@ inline constexpr int IDB_STOP_OVER = 159;             // 36 x 18
 inline constexpr int IDB_STOP_DISABLED = 160;         // 36 x 18
 inline constexpr int IDB_STOP_DOWN = 161;             // 36 x 18
 inline constexpr int IDB_SOUND = 163;                 // 44 x 18: sound, every state
+inline constexpr int IDB_SOUND_MUTED = 162;           // 44 x 18: sound while muted, every state
 inline constexpr int IDB_TO_TRAY_DOWN = 164;          // 138 x 18
 inline constexpr int IDB_TO_TRAY = 165;               // 138 x 18: to tray, normal, over and disabled
 inline constexpr int IDB_FILE_OPEN = 166;             // 74 x 18: file open, normal, over and disabled

@@ -92,6 +92,7 @@ void CvexmiraDlg::ApplySkin(const std::string& descriptionPath, const std::strin
     return;
   }
   WearBackground(background.Release(), description.KeyColour());
+  m_wornSkin = WornSkin{false, descriptionPath, skinDirectory, description.Type};
   for (const ButtonSkin& skin : kButtonSkins) {
     (this->*skin.button).SetSkinFromFiles(skin.section, descriptionPath, skinDirectory, description.Type, 1, 0, 0);
   }
@@ -108,6 +109,7 @@ void CvexmiraDlg::ApplyBuiltInSkin() {
     return;
   }
   WearBackground(background, kBuiltInKeyColour);
+  m_wornSkin = WornSkin{true, {}, {}, {}};
   for (std::size_t row = 0; row < std::size(kButtonSkins); ++row) {
     const ButtonSkin& skin = kButtonSkins[row];
     // The built-in images have no masks: a shape a file skin's mask gave the
@@ -140,8 +142,16 @@ void CvexmiraDlg::GiveSlidersTheirColours() {
 
 void CvexmiraDlg::ToggleSound() {
   m_soundOn = m_soundOn == 1 ? 0 : 1;
-  const std::string& section = m_soundOn ? m_soundSection : m_soundNoneSection;
-  m_soundButton.SetSkinFromFiles(section, m_skinIniFile, m_skinDirectory, m_skinType, 1, 0, 0);
+  // The button shows the state in the skin the window wears: the built-in
+  // pictures, or the sections of the file skin applied last in full (never
+  // those of a skin that failed to apply, which would leave it blank).
+  if (m_wornSkin.builtIn) {
+    const std::uint32_t picture = m_soundOn ? IDB_SOUND : IDB_SOUND_MUTED;
+    m_soundButton.SetSkinFromResources(picture, picture, picture, picture, 0, 0, 0, 0, 0);
+  } else if (!m_wornSkin.descriptionPath.empty()) {
+    const std::string& section = m_soundOn ? m_soundSection : m_soundNoneSection;
+    m_soundButton.SetSkinFromFiles(section, m_wornSkin.descriptionPath, m_wornSkin.directory, m_wornSkin.type, 1, 0, 0);
+  }
   ComPtr<IBasicAudio> audio;
   if (m_pGraph && SUCCEEDED(m_pGraph.As(&audio)) && audio) audio->put_Volume(m_soundOn ? 0 : -10000);
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "main_window_fixture.h"
+#include "platform/gfx/sys_color.h"
+#include "platform/ui/paint_functions.h"
 
 namespace {
 
@@ -119,6 +121,17 @@ TEST_F(MainWindowSkin, MenuListsTheEntriesAndTheCheckFollowsTheChoice) {
   DeleteObject(region);
 }
 
+// Commands 31 to 50 choose a skin: a twenty-first entry is not offered, so no
+// item carries the id of another command.
+TEST_F(MainWindowSkin, SkinMenuStopsAtTwentyEntries) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 22; ++i) names.push_back("s" + std::to_string(i));
+  WriteConfig("-1", names);
+  Start(kOneCamera);
+  ASSERT_EQ(GetMenuItemCount(window->m_hSkinMenu), 20);
+  EXPECT_EQ(GetMenuItemID(window->m_hSkinMenu, 19), static_cast<UINT>(ID_SKIN_LAST));
+}
+
 TEST_F(MainWindowSkin, CurrentBeyondTheEntriesAppliesNothing) {
   WriteConfig("4", {"alpha"});
   WriteSkin("alpha", 120, 90);
@@ -173,6 +186,35 @@ TEST_F(MainWindowSkin, BuiltInSkinDropsTheShapesOfTheSkinBefore) {
   window->SelectSkin(ID_BUILT_IN_SKIN);
   EXPECT_EQ(GetWindowRgn(window->m_closeButton.m_hWnd, region), ERROR);
   DeleteObject(region);
+}
+
+// The sound button never goes blank: the built-in skin swaps its own two
+// pictures, and after a skin that failed to apply the button keeps showing
+// the skin the window wears.
+TEST_F(MainWindowSkin, SoundButtonKeepsAPicture) {
+  WriteConfig("-1", {"alpha", "broken"});
+  WriteSkin("alpha", 120, 90);
+  Start(kOneCamera);
+  auto centre = [&] {
+    window->m_soundButton.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Where the muted picture crosses the speaker out.
+    return vexmira::ui::WindowPixel(window->m_soundButton.m_hWnd, 26, 9);
+  };
+  const COLORREF on = centre();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(on, face);
+  window->SendMessage(WM_COMMAND, IDC_SOUND, 0);
+  EXPECT_EQ(window->m_soundOn, 0);
+  const COLORREF off = centre();
+  EXPECT_NE(off, face);
+  EXPECT_NE(off, on);
+  window->SendMessage(WM_COMMAND, IDC_SOUND, 0);
+  EXPECT_EQ(centre(), on);
+
+  // The broken skin never applied: the built-in pictures stay.
+  window->SendMessage(WM_COMMAND, 32, 0);
+  window->SendMessage(WM_COMMAND, IDC_SOUND, 0);
+  EXPECT_EQ(centre(), off);
 }
 
 // A background larger than the screen is placed where centring puts it.
