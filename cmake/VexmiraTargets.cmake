@@ -18,6 +18,9 @@ endfunction()
 find_package(GTest QUIET)
 include(GoogleTest)
 
+# Every test executable labelled `threads`: what the ThreadSanitizer run builds.
+add_custom_target(vexmira_thread_tests)
+
 # vexmira_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # Tests may include helpers as "support/file.h" relative to tests/.
 function(vexmira_test name)
@@ -28,6 +31,9 @@ function(vexmira_test name)
   set(properties ENVIRONMENT "VEXMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if("threads" IN_LIST ARG_LABELS)
+    add_dependencies(vexmira_thread_tests ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()
