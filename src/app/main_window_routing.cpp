@@ -35,13 +35,15 @@ void CvexmiraDlg::HandleMenuCommand(WPARAM command) {
       CheckMenuItem(m_hSkinMenu, static_cast<UINT>(item), MF_BYCOMMAND | MF_UNCHECKED);
     }
     CheckMenuItem(m_hSkinMenu, static_cast<UINT>(id), MF_BYCOMMAND | MF_CHECKED);
+  } else if (id >= ID_AUDIO_DEVICE_FIRST && id <= ID_AUDIO_DEVICE_LAST) {
+    StartAudioDevice(m_audioDeviceNames[static_cast<std::size_t>(id - ID_AUDIO_DEVICE_FIRST)]);
+    CheckMenuItem(m_hAdvancedMenu, static_cast<UINT>(id), MF_BYCOMMAND | MF_CHECKED);
   } else if (id == ID_DEVICE_PAGES) {
     ShowDevicePages();
   } else if (id == ID_FILTER_PAGES) {
     ShowCaptureFilterPages();
   }
-  // 10 to 29 choose an audio device (the audio preview); 30 stands for the
-  // built-in skin and does nothing here.
+  // 30 stands for the built-in skin and does nothing here.
 }
 
 void CvexmiraDlg::HandleOutsideSizeOrRateRequest(WPARAM wParam, LPARAM lParam) {

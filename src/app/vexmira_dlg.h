@@ -59,6 +59,11 @@ inline constexpr UINT WM_SLIDER_KEYBOARD_MOVE = WM_APP + 3;  // wParam: the slid
 inline constexpr int kAudioNameSlots = 30;
 inline constexpr int kChoosableAudioDevices = 20;
 
+// What OpenMediaFile opens.
+inline constexpr int kVideoFileKind = 0;
+inline constexpr int kAudioFileKind = 1;
+inline constexpr int kImageFileKind = 2;
+
 class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
  public:
   explicit CvexmiraDlg(CWnd* parent = nullptr);
@@ -96,6 +101,26 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void DisablePlaybackButtons();
   LRESULT OnGraphEvent(WPARAM wParam, LPARAM lParam);
 
+  // --- Files (capture/file_playback.cpp) ---
+  void ShowFileOpenMenu();  // button 1005: popup 186
+  void OnOpenVideoFile();   // command 32779
+  void OnOpenImageFile();   // command 32783
+  void OnOpenAudioFile();   // command 32782
+  // Shows the file dialog with `filter`; on OK the choice is m_mediaPath.
+  bool ChooseMediaFile(const char* filter);
+  // `kind`: kVideoFileKind, kAudioFileKind or kImageFileKind.
+  void OpenMediaFile(int kind);
+  void OnPlayClicked();
+  void OnPauseClicked();
+  // The stop button: a live source stops and the idle picture shows; a file
+  // rewinds and cues its first frame.
+  void StopPlayback();
+
+  // --- Audio preview (capture/audio_preview.cpp) ---
+  void StartAudioDevice(const std::string& name);
+  // Unchecks every audio device entry of the Advanced popup.
+  void UncheckAudioDevices();
+
   // --- The Advanced popup and property pages (capture/property_pages.cpp) ---
   void ShowAdvancedMenu();
   void ShowDevicePages();        // command 51
@@ -123,6 +148,8 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void SetSoftwareMode(VideoProcAmpProperty property);
   void SetDeviceMode(VideoProcAmpProperty property);
   void OnAdjustmentsChanged();
+  // A file opens with every adjustment in software mode, back at its default.
+  void PutAdjustmentsInSoftwareMode();
 
   // --- Skin (skin/main_window_skin.cpp) ---
   void SelectSkin(int commandId);

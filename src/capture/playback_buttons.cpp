@@ -1,5 +1,5 @@
 // The play, pause, stop and sound buttons follow whether a source runs, and
-// the graph's events are read as the graph posts them.
+// the graph's events are read as the graph posts them: a file loops.
 
 #include "app/vexmira_dlg.h"
 
@@ -17,13 +17,17 @@ void CvexmiraDlg::DisablePlaybackButtons() {
 }
 
 LRESULT CvexmiraDlg::OnGraphEvent(WPARAM, LPARAM) {
-  // A camera's graph needs nothing done on its events; they are read so the
-  // graph's queue never grows.
+  // Every queued event is read and freed; a file that reached its end starts
+  // over.
   if (!m_pMediaEvent) return 0;
   LONG code = 0;
   LONG_PTR first = 0;
   LONG_PTR second = 0;
   while (m_pMediaEvent && SUCCEEDED(m_pMediaEvent->GetEvent(&code, &first, &second, 0))) {
+    if (code == EC_COMPLETE && m_pMediaSeeking) {
+      LONGLONG start = 0;
+      m_pMediaSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    }
     m_pMediaEvent->FreeEventParams(code, first, second);
   }
   return 0;

@@ -64,16 +64,24 @@ void CvexmiraDlg::ShowAdvancedMenu() {
 void CvexmiraDlg::ShowDevicePages() {
   ComPtr<IBaseFilter> device;
   FindDeviceFilter(device.ReleaseAndGetAddressOf(), std::string(), TRUE);
+  if (!device) {
+    // Nothing selected, or the device is gone (unplugged since it was listed).
+    MessageBox("Select a video resource first.");
+    return;
+  }
   ComPtr<ISpecifyPropertyPages> pages;
-  // A device that is gone (unplugged since it was listed) has no pages to show.
-  if (!device || FAILED(device.As(&pages)) || !pages) return;
+  if (FAILED(device.As(&pages)) || !pages) return;
   PageList list;
   if (SUCCEEDED(list.Read(pages.Get()))) list.ShowFor(m_hWnd, device.Get());
 }
 
 void CvexmiraDlg::ShowCaptureFilterPages() {
+  if (!m_pCaptureFilter) {
+    MessageBox("Select a video resource first.");
+    return;
+  }
   ComPtr<ISpecifyPropertyPages> pages;
-  if (!m_pCaptureFilter || FAILED(m_pCaptureFilter.As(&pages)) || !pages) {
+  if (FAILED(m_pCaptureFilter.As(&pages)) || !pages) {
     MessageBox("The driver does not support this feature.");
     return;
   }

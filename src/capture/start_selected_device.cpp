@@ -33,9 +33,7 @@ void CvexmiraDlg::StartSelectedDevice() {
   }
 
   m_imageShown = FALSE;
-  for (int id = ID_AUDIO_DEVICE_FIRST; id <= ID_AUDIO_DEVICE_LAST; ++id) {
-    CheckMenuItem(m_hAdvancedMenu, static_cast<UINT>(id), MF_BYCOMMAND | MF_UNCHECKED);
-  }
+  UncheckAudioDevices();
   ReleaseGraph();
   DisablePlaybackButtons();
   CreateGraph();

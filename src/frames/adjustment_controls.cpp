@@ -198,17 +198,26 @@ void CvexmiraDlg::SetDeviceMode(VideoProcAmpProperty property) {
   SliderOf(property).SetPos(control.value);
 }
 
+void CvexmiraDlg::PutAdjustmentsInSoftwareMode() {
+  SetSoftwareMode(VideoProcAmp_Brightness);
+  SetSoftwareMode(VideoProcAmp_Contrast);
+  SetSoftwareMode(VideoProcAmp_Saturation);
+  for (CSliderCtrl* gain : {&m_blueSlider, &m_greenSlider, &m_redSlider}) gain->SetPos(0);
+  m_adjustmentSettings.blue = 0;
+  m_adjustmentSettings.green = 0;
+  m_adjustmentSettings.red = 0;
+  OnAdjustmentsChanged();
+  OnSaturationReset();
+  OnContrastReset();
+  OnBrightnessReset();
+}
+
 void CvexmiraDlg::OnAdjustmentsChanged() {
   m_adjustmentTables.Update(m_adjustmentSettings, m_imageShown != FALSE);
   if (m_imageShown) {
     // A still image passes the grabber once per cue: run it again so the new
     // adjustments reach the screen and the virtual camera.
-    if (m_pMediaControl) m_pMediaControl->Stop();
-    if (m_pMediaSeeking) {
-      LONGLONG start = 0;
-      m_pMediaSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-    }
-    if (m_pMediaControl) m_pMediaControl->StopWhenReady();
+    StopPlayback();
     if (!m_pMediaControl || FAILED(m_pMediaControl->Run())) MessageBox("Run returns error.", "Error");
     m_paused = FALSE;
   }

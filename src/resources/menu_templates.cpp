@@ -27,7 +27,10 @@ std::vector<MenuTemplateItem> OnePopup(const char* title, std::vector<MenuTempla
 }  // namespace
 
 std::vector<MenuTemplateItem> FileOpenMenuTemplate() {
-  return OnePopup("File", {Item("Video File...", ID_FILE_VIDEO), Item("Image File...", ID_FILE_IMAGE)});
+  // Audio files have a command of their own but no entry of the template's
+  // own; they get the third.
+  return OnePopup("File", {Item("Video File...", ID_FILE_VIDEO), Item("Image File...", ID_FILE_IMAGE),
+                           Item("Audio File...", ID_FILE_AUDIO)});
 }
 
 std::vector<MenuTemplateItem> TrayMenuTemplate() {

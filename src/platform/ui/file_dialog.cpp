@@ -29,25 +29,28 @@ constexpr WORD kNameField = 100;
 constexpr WORD kListing = 101;
 constexpr WORD kFolderLabel = 102;
 
-std::vector<std::string> Patterns(const OPENFILENAMEA& r) {
+}  // namespace
+
+std::vector<std::string> FilterPatterns(const OPENFILENAMEA& r) {
   std::vector<std::string> patterns;
   if (r.lpstrFilter == nullptr) return patterns;
   const char* p = r.lpstrFilter;
   DWORD index = 1;
   while (*p != '\0') {
-    const char* description = p;
-    p += std::strlen(p) + 1;
+    p += std::strlen(p) + 1;  // the description
     const char* patternList = p;
     if (*patternList == '\0') break;
     p += std::strlen(p) + 1;
-    (void)description;
     if (index == std::max<DWORD>(1, r.nFilterIndex)) {
-      std::string all(patternList);
+      // "*.avi; *.dat": the blanks around each pattern are not part of it.
+      const std::string all(patternList);
       size_t start = 0;
       while (start <= all.size()) {
         const size_t end = all.find(';', start);
         std::string one = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!one.empty()) patterns.push_back(one);
+        const size_t first = one.find_first_not_of(" \t");
+        const size_t last = one.find_last_not_of(" \t");
+        if (first != std::string::npos) patterns.push_back(one.substr(first, last - first + 1));
         if (end == std::string::npos) break;
         start = end + 1;
       }
@@ -57,12 +60,14 @@ std::vector<std::string> Patterns(const OPENFILENAMEA& r) {
   return patterns;
 }
 
-bool Matches(const std::vector<std::string>& patterns, const std::string& name) {
+bool MatchesFilterPatterns(const std::vector<std::string>& patterns, const std::string& name) {
   if (patterns.empty()) return true;
   return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
     return p == "*.*" || fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
   });
 }
+
+namespace {
 
 bool Deliver(OPENFILENAMEA& r, const std::string& chosen) {
   std::string path = chosen;
@@ -97,7 +102,7 @@ void Fill(HWND dialog, Browser& b) {
   SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("../"));
   std::vector<std::string> folders;
   std::vector<std::string> files;
-  const auto patterns = Patterns(*b.request);
+  const auto patterns = FilterPatterns(*b.request);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(b.folder, fs::directory_options::skip_permission_denied, ec)) {
     const std::string name = entry.path().filename().string();
@@ -105,7 +110,7 @@ void Fill(HWND dialog, Browser& b) {
     std::error_code typeError;
     if (entry.is_directory(typeError)) {
       folders.push_back(name + "/");
-    } else if (Matches(patterns, name)) {
+    } else if (MatchesFilterPatterns(patterns, name)) {
       files.push_back(name);
     }
   }

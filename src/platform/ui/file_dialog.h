@@ -5,6 +5,9 @@
 // answer is the choice and nothing is shown; otherwise a dialog lists the
 // current folder, filtered by the chosen pattern, with a name field.
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/ui_handles.h"
 
 inline constexpr DWORD OFN_READONLY = 0x00000001;
@@ -42,3 +45,14 @@ struct OPENFILENAMEA {
 // does not fit in nMaxFile).
 BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 BOOL GetSaveFileNameA(OPENFILENAMEA* request);
+
+namespace vexmira::ui {
+
+// The patterns of the request's chosen filter (nFilterIndex, 1-based), blanks
+// around each one dropped: "*.avi; *.dat" gives "*.avi" and "*.dat".
+std::vector<std::string> FilterPatterns(const OPENFILENAMEA& request);
+// Whether a file name is listed: any pattern matches, ignoring case; no
+// patterns list everything.
+bool MatchesFilterPatterns(const std::vector<std::string>& patterns, const std::string& name);
+
+}  // namespace vexmira::ui
