@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/devices/pulse/audio_backend_config.h"
+#include "platform/devices/pulse/pulse_audio_output.h"
+#include "platform/devices/pulse/pulse_device_source.h"
 #include "platform/devices/synthetic/synthetic_device_source.h"
 #include "platform/devices/v4l2/v4l2_device_source.h"
 #include "platform/devices/vcam/virtual_camera.h"
@@ -53,6 +56,15 @@ MediaEnvironment MediaEnvironmentFromConfiguration() {
         sources.push_back(std::make_shared<VirtualCameraEntrySource>(*where));
       }
     }
+  }
+  // Real audio: the sound server's capture sources after the synthetic
+  // devices (the catalogue orders each kind on its own), its default sink
+  // for what audio renderers play.
+  const AudioBackendConfig audio = AudioBackendConfigFromEnvironment();
+  if (!audio.error.empty()) std::fprintf(stderr, "vexmira: %s\n", audio.error.c_str());
+  if (audio.pulse) {
+    if (realDevices) sources.push_back(std::make_shared<PulseDeviceSource>(*audio.pulse));
+    environment.makeAudioOutput = MakePulseAudioOutputFactory(*audio.pulse);
   }
   if (realDevices) sources.push_back(std::make_shared<V4l2DeviceSource>(MakeLibV4l2Io()));
   environment.devices = std::make_shared<DeviceCatalog>(std::move(sources));
