@@ -84,4 +84,18 @@ TEST_F(MainWindow, CrossbarWithoutAGraphAsksForAVideoSource) {
   EXPECT_EQ(messages.back(), "Select a video resource first.");
 }
 
+// The device's pages need a device, and the capture filter's pages a
+// capture filter: without one the user is asked to choose a source first.
+TEST_F(MainWindow, PagesWithoutASourceAskForOne) {
+  Start(kCameras, "frame ok\n");
+  Select(*window, 1);
+  window->m_deviceCombo.SetCurSel(-1);  // nothing chosen: no device to find
+  window->SendMessage(WM_COMMAND, ID_DEVICE_PAGES, 0);
+  window->ReleaseGraph();               // no capture filter
+  window->SendMessage(WM_COMMAND, ID_FILTER_PAGES, 0);
+  EXPECT_EQ(MessageBoxTexts(), (std::vector<std::string>{"Select a video resource first.",
+                                                         "Select a video resource first."}));
+  EXPECT_TRUE(DialogLog("frame").empty());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/framework/framework.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/ui/file_dialog.h"
 
 namespace {
 
@@ -250,6 +251,30 @@ TEST_F(FrameworkTest, FileDialogConvertsTheFilterAndReportsThePath) {
   EXPECT_EQ(open.GetFileExt(), "avi");
   EXPECT_EQ(std::string(open.m_ofn.lpstrFilter), "Video Files");
   EXPECT_EQ(open.DoModal(), IDCANCEL);
+}
+
+// The program's filters put a blank after each ';'; every listed extension
+// must still match, whatever its case.
+TEST_F(FrameworkTest, FileDialogFilterPatternsMatchEveryListedExtension) {
+  CFileDialog open(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
+                   "Video Files (*.dat; *.avi)|*.avi; *.dat; *.qt; *.mov; *.mpg; *.mpeg; *.m1v||");
+  const auto patterns = vexmira::ui::FilterPatterns(open.m_ofn);
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.avi", "*.dat", "*.qt", "*.mov", "*.mpg", "*.mpeg", "*.m1v"}));
+  const struct {
+    const char* name;
+    bool listed;
+  } cases[] = {{"clip.avi", true}, {"clip.DAT", true}, {"film.mov", true}, {"a.m1v", true},
+               {"b.mpeg", true},   {"notes.txt", false}, {"clip.avi.part", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vexmira::ui::MatchesFilterPatterns(patterns, c.name), c.listed) << c.name;
+  }
+  OPENFILENAMEA second = open.m_ofn;
+  const char twoFilters[] = "Images\0 *.png ;*.bmp\0All\0*.*\0";
+  second.lpstrFilter = twoFilters;
+  second.nFilterIndex = 1;
+  EXPECT_EQ(vexmira::ui::FilterPatterns(second), (std::vector<std::string>{"*.png", "*.bmp"}));
+  second.nFilterIndex = 2;
+  EXPECT_TRUE(vexmira::ui::MatchesFilterPatterns(vexmira::ui::FilterPatterns(second), "anything"));
 }
 
 TEST_F(FrameworkTest, DestroyingAnAttachedObjectDestroysItsWindow) {
