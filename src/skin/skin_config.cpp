@@ -40,19 +40,25 @@ std::set<int> PresentEntryNumbers(const ProfileDocument& document, int total) {
 }  // namespace
 
 bool CSkinConfigItem::Read(const char* section, const std::string& file) {
-  Name = ReadProfileText(section, "Name", file);
-  Directory = ReadProfileText(section, "Directory", file);
-  iniFile = ReadProfileText(section, "iniFile", file);
+  return Read(section, ProfileDocument::Load(file));
+}
+
+bool CSkinConfigItem::Read(const char* section, const ProfileDocument& document) {
+  Name = ReadProfileText(section, "Name", document);
+  Directory = ReadProfileText(section, "Directory", document);
+  iniFile = ReadProfileText(section, "iniFile", document);
   return true;
 }
 
 bool CSkinConfig::Load(const std::string& path) {
-  Total = static_cast<int>(GetPrivateProfileIntA("General", "Total", 0, path.c_str()));
-  Current = ReadProfileText("General", "Current", path);
-  for (int number : PresentEntryNumbers(ProfileDocument::Load(path), Total)) {
+  // Read once: every value comes from this one parse of the file.
+  const ProfileDocument document = ProfileDocument::Load(path);
+  Total = static_cast<int>(ProfileInt(document, "General", "Total", 0));
+  Current = ReadProfileText("General", "Current", document);
+  for (int number : PresentEntryNumbers(document, Total)) {
     const std::string section = "case" + std::to_string(number);
     CSkinConfigItem item;
-    item.Read(section.c_str(), path);
+    item.Read(section.c_str(), document);
     if (item.IsComplete()) Items.push_back(item);
   }
   return true;

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/profile.h"
+
 class CSkinConfigItem {
  public:
   // Reads "Name", "Directory" and "iniFile" from `section`; always true.
   bool Read(const char* section, const std::string& file);
+  bool Read(const char* section, const ProfileDocument& document);
   bool IsComplete() const { return !Name.empty() && !Directory.empty() && !iniFile.empty(); }
 
   std::string Name;

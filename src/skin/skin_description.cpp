@@ -4,12 +4,14 @@
 #include "platform/base/profile.h"
 #include "skin/profile_text.h"
 
-void CSkinDescription::Read(const std::string& file) {
-  Type = ReadProfileText("General", "Type", file);
-  Background = ReadProfileText("General", "Background", file);
-  Blue = static_cast<int>(GetPrivateProfileIntA("General", "Blue", 0, file.c_str()));
-  Green = static_cast<int>(GetPrivateProfileIntA("General", "Green", 0, file.c_str()));
-  Red = static_cast<int>(GetPrivateProfileIntA("General", "Red", 0, file.c_str()));
+void CSkinDescription::Read(const std::string& file) { Read(ProfileDocument::Load(file)); }
+
+void CSkinDescription::Read(const ProfileDocument& document) {
+  Type = ReadProfileText("General", "Type", document);
+  Background = ReadProfileText("General", "Background", document);
+  Blue = static_cast<int>(ProfileInt(document, "General", "Blue", 0));
+  Green = static_cast<int>(ProfileInt(document, "General", "Green", 0));
+  Red = static_cast<int>(ProfileInt(document, "General", "Red", 0));
 }
 
 unsigned CSkinDescription::KeyColour() const {
@@ -17,13 +19,15 @@ unsigned CSkinDescription::KeyColour() const {
   return low8(Red) | (low8(Green) << 8) | (low8(Blue) << 16);
 }
 
-void CSkinImageSet::Read(const char* section, const std::string& file) {
-  Normal = ReadProfileText(section, "Normal", file);
-  Down = ReadProfileText(section, "Down", file);
-  Over = ReadProfileText(section, "Over", file);
-  Disabled = ReadProfileText(section, "Disabled", file);
-  Focus = ReadProfileText(section, "Focus", file);
-  Mask = ReadProfileText(section, "Mask", file);
+void CSkinImageSet::Read(const char* section, const std::string& file) { Read(section, ProfileDocument::Load(file)); }
+
+void CSkinImageSet::Read(const char* section, const ProfileDocument& document) {
+  Normal = ReadProfileText(section, "Normal", document);
+  Down = ReadProfileText(section, "Down", document);
+  Over = ReadProfileText(section, "Over", document);
+  Disabled = ReadProfileText(section, "Disabled", document);
+  Focus = ReadProfileText(section, "Focus", document);
+  Mask = ReadProfileText(section, "Mask", document);
 }
 
 bool ResolveSkinFile(const std::string& directory, const std::string& name, std::string& outputPath) {

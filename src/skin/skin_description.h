@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/profile.h"
+
 // A control section of the description file and the button it skins.
 struct SkinControlSection {
   std::string_view section;
@@ -21,6 +23,7 @@ class CSkinDescription {
   // Reads Type, Background and the key colour from [General]; missing values
   // read as empty text and 0.
   void Read(const std::string& file);
+  void Read(const ProfileDocument& document);
 
   // The key colour as 0x00BBGGRR, from the low 8 bits of each component.
   unsigned KeyColour() const;
@@ -57,6 +60,7 @@ class CSkinImageSet {
  public:
   // Reads the six keys of `section`; each missing key is empty.
   void Read(const char* section, const std::string& file);
+  void Read(const char* section, const ProfileDocument& document);
 
   std::string Normal;
   std::string Down;

@@ -24,11 +24,6 @@ std::string_view Trim(std::string_view s) {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
@@ -56,8 +51,16 @@ std::optional<std::string_view> SectionName(std::string_view line) {
   return Trim(line.substr(1, close - 1));
 }
 
+std::string LowerAscii(std::string_view s) {
+  std::string lower(s);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
 std::string ReadFileCapped(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without waiting: a named pipe with no writer would otherwise hold
+  // the caller here for good. Only regular files are read.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.Valid()) return {};
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
@@ -74,38 +77,43 @@ std::string ReadFileCapped(const std::string& path) {
 
 }  // namespace
 
-ProfileDocument ProfileDocument::Load(const std::string& path) { return ProfileDocument(ReadFileCapped(path)); }
-
-std::optional<std::string_view> ProfileDocument::Find(std::string_view section, std::string_view key) const {
-  enum class Where { Before, Inside, After } where = Where::Before;
-  std::optional<std::string_view> found;
-  ForEachLine(m_text, [&](std::string_view line) {
+ProfileDocument::ProfileDocument(std::string text) : m_text(std::move(text)) {
+  const std::string_view all(m_text);
+  bool inFirstOfItsName = false;
+  ForEachLine(all, [&](std::string_view line) {
     if (auto name = SectionName(line)) {
-      if (where == Where::Inside) {
-        where = Where::After;
-        return true;
-      }
-      if (EqualsIgnoringCase(*name, section)) where = Where::Inside;
+      m_sectionNames.push_back({static_cast<std::size_t>(name->data() - all.data()), name->size()});
+      m_values.emplace_back();
+      inFirstOfItsName = m_sectionByName.emplace(LowerAscii(*name), m_values.size() - 1).second;
       return false;
     }
-    if (where != Where::Inside) return false;
+    if (!inFirstOfItsName) return false;
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == ';') return false;
     const std::size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos) return false;
-    if (!EqualsIgnoringCase(Trim(trimmed.substr(0, equals)), key)) return false;
-    found = Unquote(Trim(trimmed.substr(equals + 1)));
-    return true;
+    const std::string_view value = Unquote(Trim(trimmed.substr(equals + 1)));
+    m_values.back().emplace(LowerAscii(Trim(trimmed.substr(0, equals))),
+                            Piece{static_cast<std::size_t>(value.data() - all.data()), value.size()});
+    return false;
   });
-  return found;
+}
+
+ProfileDocument ProfileDocument::Load(const std::string& path) { return ProfileDocument(ReadFileCapped(path)); }
+
+std::optional<std::string_view> ProfileDocument::Find(std::string_view section, std::string_view key) const {
+  const auto named = m_sectionByName.find(LowerAscii(section));
+  if (named == m_sectionByName.end()) return std::nullopt;
+  const auto& values = m_values[named->second];
+  const auto found = values.find(LowerAscii(key));
+  if (found == values.end()) return std::nullopt;
+  return View(found->second);
 }
 
 std::vector<std::string_view> ProfileDocument::SectionNames() const {
   std::vector<std::string_view> names;
-  ForEachLine(m_text, [&](std::string_view line) {
-    if (auto name = SectionName(line)) names.push_back(*name);
-    return false;
-  });
+  names.reserve(m_sectionNames.size());
+  for (const Piece& piece : m_sectionNames) names.push_back(View(piece));
   return names;
 }
 
@@ -126,28 +134,36 @@ UINT ParseProfileInt(std::string_view text) {
   return negative ? 0u - value : value;
 }
 
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                               LPCSTR fileName) {
-  if (buffer == nullptr || size == 0) return 0;
-  std::string_view value = defaultValue != nullptr ? std::string_view(defaultValue) : std::string_view();
-  std::optional<ProfileDocument> document;
-  if (section != nullptr && key != nullptr && fileName != nullptr) {
-    document.emplace(ProfileDocument::Load(fileName));
-    if (auto found = document->Find(section, key)) value = *found;
-  }
+std::string ProfileString(const ProfileDocument& document, std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::size_t bufferSize) {
+  if (bufferSize == 0) return {};
+  std::string_view value = defaultValue;
+  if (auto found = document.Find(section, key)) value = *found;
   // A value is C text for the caller: it ends at an embedded NUL.
   value = value.substr(0, std::min(value.find('\0'), value.size()));
-  const std::size_t copied = std::min<std::size_t>(value.size(), size - 1);
-  std::memcpy(buffer, value.data(), copied);
-  buffer[copied] = '\0';
-  return static_cast<DWORD>(copied);
+  return std::string(value.substr(0, std::min(value.size(), bufferSize - 1)));
 }
 
-UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-  if (section == nullptr || key == nullptr || fileName == nullptr) return static_cast<UINT>(defaultValue);
-  const ProfileDocument document = ProfileDocument::Load(fileName);
+UINT ProfileInt(const ProfileDocument& document, std::string_view section, std::string_view key, INT defaultValue) {
   const auto found = document.Find(section, key);
   // An empty value counts as absent, as the desktop's reader has it.
   if (!found || found->empty()) return static_cast<UINT>(defaultValue);
   return ParseProfileInt(*found);
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
+  if (buffer == nullptr || size == 0) return 0;
+  const std::string_view fallback = defaultValue != nullptr ? std::string_view(defaultValue) : std::string_view();
+  const std::string value = section != nullptr && key != nullptr && fileName != nullptr
+                                ? ProfileString(ProfileDocument::Load(fileName), section, key, fallback, size)
+                                : ProfileString(ProfileDocument(std::string()), "", "", fallback, size);
+  std::memcpy(buffer, value.data(), value.size());
+  buffer[value.size()] = '\0';
+  return static_cast<DWORD>(value.size());
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+  if (section == nullptr || key == nullptr || fileName == nullptr) return static_cast<UINT>(defaultValue);
+  return ProfileInt(ProfileDocument::Load(fileName), section, key, defaultValue);
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -62,6 +68,43 @@ TEST_F(Profile, ValueIsCutToTheBuffer) {
 TEST_F(Profile, DirectoryInPlaceOfFileReadsAsEmpty) {
   EXPECT_EQ(ReadText(dir.Path().string(), "General", "Total", "d"), "d");
   EXPECT_EQ(GetPrivateProfileIntA("General", "Total", 7, dir.Path().string().c_str()), 7u);
+}
+
+// A named pipe in place of a profile (nobody writing to it) reads as empty at
+// once instead of holding the reader forever.
+TEST_F(Profile, NamedPipeInPlaceOfFileReadsAsEmptyWithoutWaiting) {
+  const std::string pipe = dir.Path("skin.cfg");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [&] { return GetPrivateProfileIntA("General", "Total", 7, pipe.c_str()); });
+  if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Let the stuck reader go so the test ends with its failure.
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    ADD_FAILURE() << "reading a named pipe waited for a writer";
+  }
+  EXPECT_EQ(reading.get(), 7u);
+}
+
+// Lookups stay right after the document is moved (short texts live inside
+// the string object itself, so positions must not be addresses).
+TEST_F(Profile, MovedDocumentKeepsItsValues) {
+  ProfileDocument first(std::string("[a]\nk=v\n"));
+  ProfileDocument moved(std::move(first));
+  ProfileDocument other(std::string("[b]\nx=y\n"));
+  other = std::move(moved);
+  ASSERT_TRUE(other.Find("A", "K").has_value());
+  EXPECT_EQ(*other.Find("A", "K"), "v");
+  EXPECT_EQ(other.SectionNames(), (std::vector<std::string_view>{"a"}));
+}
+
+// Keys before any section belong to none; a later section of the same name
+// adds nothing to the first.
+TEST_F(Profile, KeysOutsideTheFirstSectionOfTheirNameAreNotSeen) {
+  const ProfileDocument document(std::string("k=orphan\n[s]\nk=1\n[S]\nk=2\nonlyLater=3\n"));
+  EXPECT_EQ(document.Find("s", "k").value_or("none"), "1");
+  EXPECT_FALSE(document.Find("s", "onlyLater").has_value());
+  EXPECT_EQ(ProfileInt(document, "S", "k", 9), 1u);
+  EXPECT_EQ(ProfileString(document, "s", "absent", "dflt", 3), "df");
 }
 
 TEST_F(Profile, BinaryJunkNeverBreaksTheReader) {
