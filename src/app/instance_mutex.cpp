@@ -3,7 +3,7 @@
 #include "platform/base/last_error.h"
 #include "platform/base/named_mutex.h"
 
-bool CInstanceMutex::TryAcquire(const char* name) {
+bool CInstanceMutex::HeldByAnotherInstance(const char* name) {
   m_hMutex = nullptr;
   HANDLE handle = CreateMutexA(nullptr, TRUE, name);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -13,9 +13,10 @@ class CInstanceMutex {
   CInstanceMutex& operator=(const CInstanceMutex&) = delete;
   ~CInstanceMutex() { Close(); }
 
-  // True when another instance already holds `name`; then no handle is kept.
+  // Takes the guard `name`. True when another instance already holds it;
+  // then no handle is kept.
   // Otherwise the handle is kept (null if the mutex could not be made at all).
-  bool TryAcquire(const char* name);
+  bool HeldByAnotherInstance(const char* name);
 
   // Closes the handle, if any; the name is free again once its holder closes it.
   void Close();

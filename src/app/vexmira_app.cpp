@@ -21,7 +21,7 @@ BOOL CvexmiraApp::InitInstance() {
 }
 
 bool CvexmiraApp::PrepareStartUp() {
-  if (m_instanceMutex.TryAcquire(kInstanceMutexName)) return false;
+  if (m_instanceMutex.HeldByAnotherInstance(kInstanceMutexName)) return false;
 
   InitCommonControls();
   CWinApp::InitInstance();

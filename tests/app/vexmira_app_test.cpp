@@ -132,9 +132,9 @@ TEST_F(SingleInstance, AfterTheFirstCopyIsKilledANewStartTakesTheGuard) {
 
   // While this copy holds it, the next is refused; once it closes, the name is free.
   CInstanceMutex second;
-  EXPECT_TRUE(second.TryAcquire(kInstanceMutexName));
+  EXPECT_TRUE(second.HeldByAnotherInstance(kInstanceMutexName));
   app.m_instanceMutex.Close();
-  EXPECT_FALSE(second.TryAcquire(kInstanceMutexName));
+  EXPECT_FALSE(second.HeldByAnotherInstance(kInstanceMutexName));
   EXPECT_TRUE(second.IsHeld());
 }
 

@@ -144,16 +144,18 @@ struct NamedPixel {
   Pixel pixel;
 };
 
-class DominanceTies : public AdjustmentTablesTest, public testing::WithParamInterface<NamedPixel> {};
+// Pixels whose two top channels are equal go through the HSL model like any
+// other (which of the two counts as dominant gives the same hue).
+class EqualTopChannels : public AdjustmentTablesTest, public testing::WithParamInterface<NamedPixel> {};
 
-TEST_P(DominanceTies, FollowTheTieRule) {
+TEST_P(EqualTopChannels, GoThroughTheHslModel) {
   for (int percent : {0, 30, 50, 80, 100}) {
     ShowImageAtSaturation(percent);
     EXPECT_EQ(Adjust(GetParam().pixel), ExpectedThroughHsl(s_tables->Hsl(), percent, GetParam().pixel)) << percent;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, DominanceTies,
+INSTANTIATE_TEST_SUITE_P(Pixels, EqualTopChannels,
                          testing::Values(NamedPixel{"GreenEqualsBlueAboveRed", {200, 200, 10}},
                                          NamedPixel{"RedEqualsGreenAboveBlue", {10, 180, 180}},
                                          NamedPixel{"RedEqualsBlueAboveGreen", {150, 20, 150}},
