@@ -96,10 +96,10 @@ TEST(SyntheticDeviceTest, InterruptWakesAWaitingStream) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     stream->Interrupt();
   });
-  const auto start = std::chrono::steady_clock::now();
+  // Without the interrupt the next frame would come, a second later, as S_OK.
   EXPECT_EQ(stream->NextFrame(frame, &length), kStreamInterrupted);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
   interrupter.join();
+  EXPECT_EQ(stream->NextFrame(frame, &length), kStreamInterrupted);
 }
 
 TEST(TestPictureTest, TheBoxMovesFromFrameToFrame) {

@@ -32,13 +32,14 @@ TEST_F(AudioGraphTest, APreviewOfAnAudioDeviceReachesTheDefaultRendererAtItsVolu
   EXPECT_EQ(level, 0);
   ASSERT_EQ(control->Run(), S_OK);
   const auto waitForSound = [&](ULONGLONG bytes) {
-    for (int i = 0; i < 200 && access->BytesRendered() < bytes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && access->BytesRendered() < bytes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return access->BytesRendered() >= bytes;
   };
-  waitForSound(4 * 1764);
+  ASSERT_TRUE(waitForSound(4 * 1764));
   EXPECT_GT(access->LastPeak(), 7000);
   EXPECT_EQ(volume->put_Volume(-10000), S_OK);
   const ULONGLONG heard = access->BytesRendered();
-  waitForSound(heard + 2 * 1764);
+  ASSERT_TRUE(waitForSound(heard + 2 * 1764));
   EXPECT_EQ(access->LastPeak(), 0);
   EXPECT_EQ(volume->put_Volume(1), E_INVALIDARG);
   EXPECT_EQ(volume->put_Volume(-10001), E_INVALIDARG);

@@ -127,7 +127,8 @@ TEST_F(GraphThreadsTest, RewindAndSwapCallbacksWhileAClipPlays) {
   const auto total = [&] { return first->Frames() + second->Frames(); };
   for (int i = 0; i < 20; ++i) {
     const int before = total();
-    for (int wait = 0; wait < 2000 && total() == before; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int wait = 0; wait < 5000 && total() == before; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(total(), before) << "no frame in five seconds, round " << i;
     g.grabber->SetCallback(i % 2 == 0 ? second.Get() : first.Get(), 1);
     LONGLONG start = 0;
     ASSERT_EQ(seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
