@@ -3,6 +3,8 @@
 // own rate, mono or stereo (sources with more channels are mixed down to two
 // by the server), in blocks of 20 ms. A source may be recorded by any number
 // of programs at once, so acquiring it only checks that it is still there.
+// Streaming stays on the chosen source: when it goes away, the stream ends
+// with a failure (the server does not move it to another microphone).
 //
 // Threads: Format, BlockBytes, Acquire, Unacquire and StartStreaming run on
 // the thread that drives the capture filter (the graph's); the stream they

@@ -8,9 +8,11 @@
 namespace vexmira::devices {
 namespace {
 
-// The server keeps at most this many blocks for a reader that falls behind,
-// and so do we: a live preview drops old sound rather than lag.
-constexpr std::size_t kMostBlocksKept = 10;
+// What a reader that falls behind may have waiting, on the server and here,
+// before the oldest sound is dropped: a live preview would rather lose sound
+// than lag further. Generous, because some sources (virtual ones, some
+// Bluetooth and network ones) deliver in bursts of up to two seconds.
+constexpr int kMostSecondsKept = 4;
 
 }  // namespace
 
@@ -33,10 +35,14 @@ HRESULT PulseCaptureStream::Open(const PulseEndpoint& endpoint, const std::strin
     return E_FAIL;
   }
   pa_buffer_attr attributes{};
-  attributes.maxlength = static_cast<std::uint32_t>(blockBytes * kMostBlocksKept);
+  attributes.maxlength = static_cast<std::uint32_t>(pa_bytes_per_second(&spec) * kMostSecondsKept);
   attributes.fragsize = static_cast<std::uint32_t>(blockBytes);
   attributes.tlength = attributes.prebuf = attributes.minreq = static_cast<std::uint32_t>(-1);
-  if (pa_stream_connect_record(record.get(), source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
+  // The stream stays on the source the user chose: when that source goes
+  // away the stream ends, as a camera's does when it is unplugged, instead
+  // of the server moving it to some other microphone.
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+  if (pa_stream_connect_record(record.get(), source.c_str(), &attributes, flags) < 0) {
     *error = "cannot record from " + source + ": " + client->LastError();
     return E_FAIL;
   }
@@ -48,15 +54,14 @@ HRESULT PulseCaptureStream::Open(const PulseEndpoint& endpoint, const std::strin
              (outcome == PulseClient::Outcome::kTimedOut ? std::string("no answer in time") : client->LastError());
     return E_FAIL;
   }
-  stream->reset(new PulseCaptureStream(std::move(client), std::move(record), blockBytes));
+  stream->reset(new PulseCaptureStream(std::move(client), std::move(record), blockBytes, attributes.maxlength));
   return S_OK;
 }
 
 PulseCaptureStream::PulseCaptureStream(std::unique_ptr<PulseClient> client, PulseStreamHandle stream,
-                                       std::size_t blockBytes)
-    : m_client(std::move(client)), m_stream(std::move(stream)), m_blockBytes(blockBytes) {
-  m_pending.reserve(blockBytes * kMostBlocksKept);
-}
+                                       std::size_t blockBytes, std::size_t mostKept)
+    : m_client(std::move(client)), m_stream(std::move(stream)), m_blockBytes(blockBytes),
+      m_mostKept(std::max(mostKept / blockBytes, std::size_t{1}) * blockBytes) {}
 
 // Moves what the server has delivered into m_pending; false when the stream broke.
 bool PulseCaptureStream::TakeArrived() {
@@ -73,10 +78,9 @@ bool PulseCaptureStream::TakeArrived() {
     }
     pa_stream_drop(m_stream.get());
   }
-  const std::size_t most = m_blockBytes * kMostBlocksKept;
-  if (m_pending.size() > most) {
+  if (m_pending.size() > m_mostKept) {
     // Keep the newest sound, cut at a block boundary so frames stay aligned.
-    const std::size_t excess = (m_pending.size() - most + m_blockBytes - 1) / m_blockBytes * m_blockBytes;
+    const std::size_t excess = (m_pending.size() - m_mostKept + m_blockBytes - 1) / m_blockBytes * m_blockBytes;
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(excess));
   }
   return true;

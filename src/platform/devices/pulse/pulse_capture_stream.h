@@ -30,13 +30,15 @@ class PulseCaptureStream final : public AudioStream {
   void Interrupt() override;
 
  private:
-  PulseCaptureStream(std::unique_ptr<PulseClient> client, PulseStreamHandle stream, std::size_t blockBytes);
+  PulseCaptureStream(std::unique_ptr<PulseClient> client, PulseStreamHandle stream, std::size_t blockBytes,
+                     std::size_t mostKept);
   bool TakeArrived();
 
   std::unique_ptr<PulseClient> m_client;  // declared first: outlives its stream
   PulseStreamHandle m_stream;
   const std::size_t m_blockBytes;
-  std::vector<BYTE> m_pending;  // arrived, not yet handed out
+  const std::size_t m_mostKept;  // whole blocks
+  std::vector<BYTE> m_pending;   // arrived, not yet handed out
   std::atomic<bool> m_interrupted{false};
 };
 
