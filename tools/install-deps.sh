@@ -15,6 +15,8 @@ packages=(
   # media
   libv4l-dev v4l-utils libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libpulse-dev ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # a private sound server for the audio tests (pactl comes with pulseaudio-utils)
+  pulseaudio pulseaudio-utils
   # configuration files
   nlohmann-json3-dev
   # measuring
