@@ -91,6 +91,10 @@ HRESULT MediaDemuxer::Open(int fd, const std::string& nameHint, const MediaFileL
   if (made->m_video.index >= 0 && FAILED(made->OpenDecoder(made->m_video, limits))) made->m_video = Track{};
   if (made->m_audio.index >= 0 && FAILED(made->OpenDecoder(made->m_audio, limits))) made->m_audio = Track{};
   if (made->m_video.index < 0 && made->m_audio.index < 0) return kInvalidFileFormat;
+  // Positions count from the first picture, where there are pictures.
+  if (const AVStream* video = made->VideoStream(); video != nullptr && video->start_time != AV_NOPTS_VALUE) {
+    made->m_origin = av_rescale_q(video->start_time, video->time_base, AV_TIME_BASE_Q);
+  }
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const auto index = static_cast<int>(i);
     if (index != made->m_video.index && index != made->m_audio.index) format->streams[i]->discard = AVDISCARD_ALL;
@@ -127,6 +131,8 @@ AVStream* MediaDemuxer::Stream(const Track& track) const {
 const char* MediaDemuxer::FormatName() const { return m_format->iformat->name; }
 
 std::int64_t MediaDemuxer::Duration() const {
+  // Guessed from the bit rate, a length is only good for sound (raw video streams give nonsense).
+  if (m_format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && m_video.decoder) return 0;
   if (m_format->duration > 0) return av_rescale_q(m_format->duration, AV_TIME_BASE_Q, kHundredNs);
   std::int64_t longest = 0;
   for (const Track* track : {&m_video, &m_audio}) {

@@ -10,6 +10,12 @@ namespace {
 constexpr std::int64_t kLargestJump = 5 * kHundredNsPerSecond;
 // Sound kept while looking for the first picture at open.
 constexpr std::size_t kReadAheadSoundBytes = 8u << 20;
+// A seek that lands past its position tries again this much earlier, then
+// twice as much, and so on; after that many tries the file is read from the start.
+constexpr std::int64_t kFirstSeekBackoff = kHundredNsPerSecond;
+constexpr int kSeekTries = 4;
+// Blocks of sound held after a seek while the picture is looked for.
+constexpr std::size_t kMostHeldSound = 1000;
 // Frame rates outside 1/10 to 1000 per second are taken as damage.
 constexpr std::int64_t kShortestInterval = kHundredNsPerSecond / 1000;
 constexpr std::int64_t kLongestInterval = kHundredNsPerSecond * 10;
@@ -152,6 +158,9 @@ HRESULT MediaFile::Seek(std::int64_t position) {
   position = std::max<std::int64_t>(position, 0);
   m_seekTarget.reset();
   m_videoReachedTarget = m_audioReachedTarget = false;
+  m_seekBackoff = 0;
+  m_needKeyPicture = false;
+  m_heldSound.clear();
   if (position == 0) {
     if (m_atStart && m_demuxer) return S_OK;
     // Opening again is the one way back to the start that every format allows.
@@ -165,6 +174,7 @@ HRESULT MediaFile::Seek(std::int64_t position) {
   m_audioEnd.reset();
   HRESULT hr = m_demuxer ? m_demuxer->SeekBefore(position) : E_FAIL;
   if (hr == kStreamInterrupted) return hr;
+  m_needKeyPicture = SUCCEEDED(hr);
   if (FAILED(hr)) {
     // A file that can't seek is read from its start up to the position.
     hr = OpenDemuxer();
@@ -197,10 +207,52 @@ HRESULT MediaFile::Next(MediaUnit* unit) {
       const HRESULT hr = Decode(unit);
       if (hr != S_OK) return hr;
     }
-    if (BeforeSeekTarget(unit)) continue;
     m_atStart = false;
+    if (!m_seekTarget) return S_OK;
+    const bool picture = unit->kind == MediaKind::kVideo;
+    if (picture && m_needKeyPicture) {
+      if (!unit->key) continue;  // decoded from a reference the seek skipped
+      m_needKeyPicture = false;
+    }
+    if (picture && !m_videoReachedTarget && (!m_lastTimeKnown || unit->time > *m_seekTarget + unit->duration / 2) &&
+        m_seekBackoff < (kFirstSeekBackoff << kSeekTries)) {
+      // Landed past the position (formats whose seeking is coarse): start earlier.
+      const HRESULT hr = SeekEarlier();
+      if (FAILED(hr)) return hr;
+      continue;
+    }
+    if (BeforeSeekTarget(unit)) continue;
+    if (!picture && m_wantVideo && !m_videoReachedTarget) {
+      // Sound waits for the picture, which may yet need an earlier start.
+      m_heldSound.push_back(std::move(*unit));
+      *unit = MediaUnit{};
+      if (m_heldSound.size() > kMostHeldSound) m_heldSound.pop_front();
+      continue;
+    }
+    if (picture && !m_heldSound.empty()) {
+      for (auto it = m_heldSound.rbegin(); it != m_heldSound.rend(); ++it) m_readAhead.push_front(std::move(*it));
+      m_heldSound.clear();
+    }
     return S_OK;
   }
+}
+
+HRESULT MediaFile::SeekEarlier() {
+  const std::int64_t target = *m_seekTarget;
+  m_seekBackoff = m_seekBackoff == 0 ? kFirstSeekBackoff : m_seekBackoff * 2;
+  m_heldSound.clear();
+  m_videoEnd.reset();
+  m_audioEnd.reset();
+  m_audioReachedTarget = false;
+  const bool lastTry = m_seekBackoff >= (kFirstSeekBackoff << kSeekTries) || target - m_seekBackoff <= 0;
+  HRESULT hr = lastTry ? E_FAIL : m_demuxer->SeekBefore(target - m_seekBackoff);
+  if (hr == kStreamInterrupted) return hr;
+  m_needKeyPicture = SUCCEEDED(hr);
+  if (FAILED(hr)) {
+    hr = OpenDemuxer();  // from the start, decoding up to the position
+    m_seekBackoff = kFirstSeekBackoff << kSeekTries;
+  }
+  return hr;
 }
 
 HRESULT MediaFile::Decode(MediaUnit* unit) {
@@ -212,6 +264,7 @@ HRESULT MediaFile::Decode(MediaUnit* unit) {
     const HRESULT converted =
         picture ? m_pictures->Convert(*m_frame, &unit->data) : m_sound->Convert(*m_frame, &unit->data);
     const std::optional<std::int64_t> time = m_demuxer->TimeOf(*m_frame, kind);
+    unit->key = m_frame->key_frame != 0 || m_frame->pict_type == AV_PICTURE_TYPE_I;
     av_frame_unref(m_frame.get());
     if (FAILED(converted) || unit->data.empty()) continue;  // a frame that can't be converted is skipped
     unit->kind = kind;
@@ -228,9 +281,9 @@ HRESULT MediaFile::Decode(MediaUnit* unit) {
 
 void MediaFile::Stamp(MediaUnit* unit, std::optional<std::int64_t> time) {
   std::optional<std::int64_t>& end = unit->kind == MediaKind::kVideo ? m_videoEnd : m_audioEnd;
+  m_lastTimeKnown = time.has_value() || end.has_value();  // its own time, or one after a unit that had
   std::int64_t at = time.value_or(end.value_or(m_seekTarget.value_or(0)));
   if (end && (at > *end + kLargestJump || at < *end - kLargestJump)) at = *end;
-  if (!end && m_duration > 0 && (at > m_duration + kLargestJump || at < -kLargestJump)) at = m_seekTarget.value_or(0);
   unit->time = at;
   end = at + unit->duration;
 }

@@ -45,6 +45,7 @@ struct MediaUnit {
   MediaKind kind = MediaKind::kVideo;
   std::int64_t time = 0;      // 100 ns units from the start of the file
   std::int64_t duration = 0;  // 100 ns units
+  bool key = true;            // a picture that needs no earlier one to be decoded
   std::vector<BYTE> data;     // RGB24 bottom-up, or 16-bit interleaved PCM
 };
 
@@ -88,6 +89,7 @@ class MediaFile {
   HRESULT Decode(MediaUnit* unit);
   void Stamp(MediaUnit* unit, std::optional<std::int64_t> time);
   bool BeforeSeekTarget(MediaUnit* unit);
+  HRESULT SeekEarlier();
   bool Wanted(MediaKind kind) const { return kind == MediaKind::kVideo ? m_wantVideo : m_wantAudio; }
 
   UniqueFd m_fd;
@@ -108,8 +110,12 @@ class MediaFile {
   std::deque<MediaUnit> m_readAhead;  // decoded while opening or rewinding, not yet delivered
   bool m_atStart = true;              // nothing delivered since the file was opened or rewound
   std::optional<std::int64_t> m_seekTarget;  // units before it are dropped after a seek
+  bool m_needKeyPicture = false;  // a seek landed: pictures before a key picture are broken
   bool m_videoReachedTarget = false;
   bool m_audioReachedTarget = false;
+  std::int64_t m_seekBackoff = 0;      // how far before the position the last try started
+  std::deque<MediaUnit> m_heldSound;   // sound after a seek, until the picture is found
+  bool m_lastTimeKnown = true;  // the unit stamped last has a place in the file's time
   std::optional<std::int64_t> m_videoEnd;  // where the last picture and sound ended
   std::optional<std::int64_t> m_audioEnd;
 
