@@ -1,5 +1,7 @@
 #include "frames/pixel_stages.h"
 
+#include <cstdlib>
+
 #include "frames/channel_curves_wide.h"
 
 void ApplyChannelCurvesScalar(const CurveSet& curves, std::uint8_t* p, std::size_t pixelCount) {
@@ -69,8 +71,13 @@ void SaturationLoop(const CurveSet& curves, const HslTables& tables, std::uint8_
 
 }  // namespace
 
+bool WideChannelCurvesChosen() {
+  const char* scalar = std::getenv(kScalarCurvesVariable);
+  return WideChannelCurvesAvailable() && (scalar == nullptr || scalar[0] == '\0' || scalar[0] == '0');
+}
+
 void ApplyChannelCurves(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount) {
-  static const bool wide = WideChannelCurvesAvailable();
+  static const bool wide = WideChannelCurvesChosen();
   if (wide) {
     ApplyChannelCurvesWide(curves, pixels, pixelCount);
   } else {

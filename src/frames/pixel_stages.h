@@ -8,6 +8,14 @@
 #include "frames/curve_set.h"
 #include "frames/hsl_tables.h"
 
+// Set to 1, the channel curves run one pixel at a time even where the
+// processor has the wide path (read once, at the first frame), so the scalar
+// loop can be tested and measured on any machine.
+inline constexpr const char* kScalarCurvesVariable = "VEXMIRA_SCALAR_CURVES";
+
+// Whether the wide path runs: the processor has it and it is not turned off.
+bool WideChannelCurvesChosen();
+
 // The gain and tone curves, composed per channel: 64 pixels at a time
 // where the processor allows, else one by one.
 void ApplyChannelCurves(const CurveSet& curves, std::uint8_t* pixels, std::size_t pixelCount);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frames/pixel_stages.h"
@@ -30,6 +32,22 @@ TEST(ChannelCurvesWide, MatchesTheScalarLoopAtEveryLength) {
     ApplyChannelCurvesScalar(curves, scalar.data(), pixels);
     ASSERT_EQ(wide, scalar) << pixels << " pixels";
     ASSERT_TRUE(std::equal(wide.end() - kGuard, wide.end(), source.end() - kGuard)) << pixels << " pixels";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole-path tests run once more with VEXMIRA_SCALAR_CURVES=1: there the
+// wide path must be off, whatever the processor; otherwise it runs where the
+// processor has it.
+TEST(ChannelCurvesChoice, FollowsTheProcessorAndTheVariable) {
+  const char* scalar = std::getenv(kScalarCurvesVariable);
+  if (scalar != nullptr && std::string(scalar) == "1") {
+    EXPECT_FALSE(WideChannelCurvesChosen());
+  } else {
+    EXPECT_EQ(WideChannelCurvesChosen(), WideChannelCurvesAvailable());
   }
 }
 
