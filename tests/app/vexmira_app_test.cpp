@@ -138,22 +138,45 @@ TEST_F(SingleInstance, AfterTheFirstCopyIsKilledANewStartTakesTheGuard) {
   EXPECT_TRUE(second.IsHeld());
 }
 
+// The part of the next test that runs in a copy of this test program placed
+// in a folder of its own: it starts up and prints the skins it loaded.
+constexpr const char* kReportSkinsVariable = "VEXMIRA_TEST_REPORT_SKINS";
+
+TEST_F(SingleInstance, ReportLoadedSkins) {
+  if (std::getenv(kReportSkinsVariable) == nullptr) GTEST_SKIP() << "run by StartUpLoadsTheSkinConfigurationBesideTheExecutable";
+  CvexmiraApp app;
+  app.PrepareStartUp();
+  std::ofstream report(std::getenv(kReportSkinsVariable));
+  report << app.m_appDirectory << "\n";
+  for (const auto& item : app.m_skinConfig.Items) report << item.Name << "\n";
+}
+
+// A copy of the test program in a folder of its own, with a skin folder
+// beside it: nothing is written beside the shared test binary.
 TEST_F(SingleInstance, StartUpLoadsTheSkinConfigurationBesideTheExecutable) {
   std::array<char, 4096> self{};
   GetModuleFileNameA(nullptr, self.data(), 4095);
-  const std::filesystem::path skinDir = std::filesystem::path(self.data()).parent_path() / "skin";
-  std::filesystem::create_directories(skinDir);
+  TempDir folder;
+  const std::filesystem::path copy = folder.Path() / "vexmira_app_tests";
+  std::filesystem::copy_file(self.data(), copy);
+  std::filesystem::create_directories(folder.Path() / "skin");
   {
-    std::ofstream cfg(skinDir / "skin.cfg");
+    std::ofstream cfg(folder.Path() / "skin" / "skin.cfg");
     cfg << "[General]\nTotal=1\nCurrent=0\n[case0]\nName=Classic\nDirectory=classic\niniFile=classic.ini\n";
   }
-  CvexmiraApp app;
-  app.PrepareStartUp();
-  std::filesystem::remove_all(skinDir);
+  const std::string report = folder.Path("report");
+  const std::string command = std::string(kReportSkinsVariable) + "=" + report + " " + copy.string() +
+                              " --gtest_filter=SingleInstance.ReportLoadedSkins >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
 
-  EXPECT_EQ(app.m_appDirectory, std::filesystem::path(self.data()).parent_path().string() + "/");
-  ASSERT_EQ(app.m_skinConfig.Items.size(), 1u);
-  EXPECT_EQ(app.m_skinConfig.Items[0].Name, "Classic");
+  std::ifstream in(report);
+  std::string directory;
+  std::string name;
+  std::getline(in, directory);
+  EXPECT_EQ(directory, folder.Path().string() + "/");
+  ASSERT_TRUE(std::getline(in, name));
+  EXPECT_EQ(name, "Classic");
+  EXPECT_FALSE(std::getline(in, name)) << "one skin only";
 }
 
 TEST_F(SingleInstance, MissingSkinConfigurationDoesNotStopStartUp) {
