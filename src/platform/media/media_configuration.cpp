@@ -10,6 +10,7 @@
 #include "platform/devices/v4l2/v4l2_device_source.h"
 #include "platform/devices/vcam/virtual_camera.h"
 #include "platform/devices/virtual_camera_entry_source.h"
+#include "platform/media/filters/file_source_filter.h"
 
 namespace {
 
@@ -68,5 +69,6 @@ MediaEnvironment MediaEnvironmentFromConfiguration() {
   }
   if (realDevices) sources.push_back(std::make_shared<V4l2DeviceSource>(MakeLibV4l2Io()));
   environment.devices = std::make_shared<DeviceCatalog>(std::move(sources));
+  environment.openMediaFile = vexmira::media::OpenFileSourceFilter;  // media files through FFmpeg
   return environment;
 }

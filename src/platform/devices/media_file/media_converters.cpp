@@ -15,6 +15,8 @@ namespace {
 // Sound of a rate outside this range is not played.
 constexpr int kMinimumRate = 1000;
 constexpr int kMaximumRate = 384000;
+// Rows of the scaler's own picture start on this boundary, and it has this much to spare.
+constexpr std::size_t kScratchAlign = 64;
 
 }  // namespace
 
@@ -34,13 +36,22 @@ HRESULT PictureConverter::Convert(const AVFrame& frame, std::vector<BYTE>* out) 
   m_scaler.reset(scaler);
   if (scaler == nullptr) return E_INVALIDARG;
   ApplyColorDetails(frame);
-  const std::size_t stride = RgbStride(PixelFormat::kRgb24, m_width);
-  out->resize(Bytes());
-  // The last row first, walking up: the picture lands bottom-up.
-  uint8_t* target[4] = {out->data() + stride * static_cast<std::size_t>(m_height - 1), nullptr, nullptr, nullptr};
-  int strides[4] = {-static_cast<int>(stride), 0, 0, 0};
+  // Scalers may write a little past the end of a row, so they write into a
+  // roomy picture of their own, rows from the top; the rows are then turned over.
+  const std::size_t row = static_cast<std::size_t>(m_width) * 3;
+  const std::size_t scratchStride = (row + kScratchAlign - 1) / kScratchAlign * kScratchAlign;
+  m_scratch.resize(scratchStride * static_cast<std::size_t>(m_height) + kScratchAlign);
+  uint8_t* target[4] = {m_scratch.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {static_cast<int>(scratchStride), 0, 0, 0};
   const int rows = sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, target, strides);
-  return rows == m_height ? S_OK : E_FAIL;
+  if (rows != m_height) return E_FAIL;
+  const std::size_t stride = RgbStride(PixelFormat::kRgb24, m_width);
+  out->assign(Bytes(), 0);
+  for (int y = 0; y < m_height; ++y) {
+    const uint8_t* from = m_scratch.data() + scratchStride * static_cast<std::size_t>(y);
+    std::copy(from, from + row, out->data() + stride * static_cast<std::size_t>(m_height - 1 - y));
+  }
+  return S_OK;
 }
 
 // YUV pictures are converted with the matrix and range the stream declares

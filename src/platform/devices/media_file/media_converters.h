@@ -31,6 +31,7 @@ class PictureConverter {
   int m_width;
   int m_height;
   UniqueSwsContext m_scaler;
+  std::vector<BYTE> m_scratch;  // the scaler's output, rows from the top
   bool m_detailsSet = false;  // the colour details below are set on the scaler
   int m_sourceWidth = 0;
   int m_sourceHeight = 0;
