@@ -13,7 +13,7 @@ packages=(
   # display
   libx11-dev libxext-dev xvfb xauth x11-utils xdotool imagemagick
   # media
-  libv4l-dev v4l-utils libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libv4l-dev v4l-utils libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libpulse-dev ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # a private sound server for the audio tests (pactl comes with pulseaudio-utils)
   pulseaudio pulseaudio-utils
