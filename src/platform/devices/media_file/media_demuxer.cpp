@@ -10,6 +10,7 @@ namespace vexmira::devices {
 namespace {
 
 constexpr AVRational kHundredNs{1, static_cast<int>(kHundredNsPerSecond)};
+constexpr AVRational kMicroseconds{1, AV_TIME_BASE};  // the container's own time unit
 // Pictures this large or larger are decoded with two threads.
 constexpr std::int64_t kThreadedPixels = 640 * 480;
 
@@ -93,7 +94,7 @@ HRESULT MediaDemuxer::Open(int fd, const std::string& nameHint, const MediaFileL
   if (made->m_video.index < 0 && made->m_audio.index < 0) return kInvalidFileFormat;
   // Positions count from the first picture, where there are pictures.
   if (const AVStream* video = made->VideoStream(); video != nullptr && video->start_time != AV_NOPTS_VALUE) {
-    made->m_origin = av_rescale_q(video->start_time, video->time_base, AV_TIME_BASE_Q);
+    made->m_origin = av_rescale_q(video->start_time, video->time_base, kMicroseconds);
   }
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const auto index = static_cast<int>(i);
@@ -133,7 +134,7 @@ const char* MediaDemuxer::FormatName() const { return m_format->iformat->name; }
 std::int64_t MediaDemuxer::Duration() const {
   // Guessed from the bit rate, a length is only good for sound (raw video streams give nonsense).
   if (m_format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && m_video.decoder) return 0;
-  if (m_format->duration > 0) return av_rescale_q(m_format->duration, AV_TIME_BASE_Q, kHundredNs);
+  if (m_format->duration > 0) return av_rescale_q(m_format->duration, kMicroseconds, kHundredNs);
   std::int64_t longest = 0;
   for (const Track* track : {&m_video, &m_audio}) {
     const AVStream* stream = Stream(*track);
@@ -189,7 +190,6 @@ HRESULT MediaDemuxer::NextFrame(AVFrame* frame, MediaKind* kind) {
     const int read = av_read_frame(m_format.get(), m_packet.get());
     if (read < 0) {
       if (read == AVERROR_EXIT || Interrupted()) return kStreamInterrupted;
-      if (read == AVERROR(EAGAIN)) continue;
       m_endOfFile = true;  // the end, or damage nothing can be read past
       continue;
     }
@@ -208,13 +208,13 @@ std::optional<std::int64_t> MediaDemuxer::TimeOf(const AVFrame& frame, MediaKind
   const AVStream* stream = Stream(TrackOf(kind));
   if (stream == nullptr || frame.best_effort_timestamp == AV_NOPTS_VALUE) return std::nullopt;
   const std::int64_t at = av_rescale_q(frame.best_effort_timestamp, stream->time_base, kHundredNs);
-  const std::int64_t origin = av_rescale_q(m_origin, AV_TIME_BASE_Q, kHundredNs);
+  const std::int64_t origin = av_rescale_q(m_origin, kMicroseconds, kHundredNs);
   if (at == INT64_MIN || at == INT64_MAX) return std::nullopt;
   return at - origin;
 }
 
 HRESULT MediaDemuxer::SeekBefore(std::int64_t position) {
-  const std::int64_t target = av_rescale_q(position, kHundredNs, AV_TIME_BASE_Q) + m_origin;
+  const std::int64_t target = av_rescale_q(position, kHundredNs, kMicroseconds) + m_origin;
   if (avformat_seek_file(m_format.get(), -1, INT64_MIN, target, target, 0) < 0) {
     return Interrupted() ? kStreamInterrupted : E_FAIL;
   }
