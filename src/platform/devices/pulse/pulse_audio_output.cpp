@@ -68,7 +68,6 @@ bool PulseAudioOutput::EnsureStream() {
                                                     : "cannot play: " + m_client->LastError());
     return false;
   }
-  m_stalled = false;
   return true;
 }
 
@@ -95,7 +94,6 @@ void PulseAudioOutput::WriteFrames(std::span<const BYTE> frames) {
   const auto deadline = PulseClient::Clock::now() + length + kRoomGrace;
   std::size_t written = 0;
   while (written < frames.size()) {
-    if (m_stalled) m_client->DispatchPending();  // room may have come since
     const std::size_t room = pa_stream_writable_size(stream);
     if (room == static_cast<std::size_t>(-1)) {
       Fail("the playback stream broke: " + m_client->LastError());
@@ -108,19 +106,14 @@ void PulseAudioOutput::WriteFrames(std::span<const BYTE> frames) {
         return;
       }
       written += count;
-      m_stalled = false;
       continue;
     }
-    if (m_stalled) return;  // still no room: drop at once rather than hold up the stream again
     const PulseClient::Outcome outcome = m_client->RunUntil(
         [stream, frame] {
           return pa_stream_writable_size(stream) >= frame || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
         },
         deadline);
-    if (outcome == PulseClient::Outcome::kTimedOut) {
-      m_stalled = true;
-      return;
-    }
+    if (outcome == PulseClient::Outcome::kTimedOut) return;  // a stalled sink: the rest is dropped
     if (outcome == PulseClient::Outcome::kFailed || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
       Fail("the playback stream broke: " + m_client->LastError());
       return;

@@ -5,7 +5,8 @@
 // output, so building a graph never waits for the server. Write hands the
 // samples to the server at the pace the sink plays them (the stream keeps
 // about 100 ms), waiting for room at most the length of what it writes plus
-// a quarter of a second; what a stalled sink has no room for is dropped. When
+// a quarter of a second; what a stalled sink has no room for by then is
+// dropped, so a stop never waits longer than that. When
 // no server can be reached, or the connection breaks, the sound is consumed
 // silently: one line goes to standard error, and a new connection is tried
 // every two seconds.
@@ -44,7 +45,6 @@ class PulseAudioOutput final : public AudioOutput {
   PulseStreamHandle m_stream;
   std::vector<BYTE> m_partial;  // the start of a frame split between two writes
   PulseClient::Clock::time_point m_retryAt{};
-  bool m_stalled = false;  // the last write found no room in time
   bool m_reported = false;
 };
 

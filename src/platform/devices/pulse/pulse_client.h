@@ -39,9 +39,6 @@ class PulseClient {
   Outcome RunUntil(const std::function<bool()>& done, std::optional<Clock::time_point> deadline,
                    const std::atomic<bool>* interrupt = nullptr);
 
-  // Runs what has already happened (replies, requests for data) without waiting.
-  void DispatchPending() { pa_mainloop_iterate(m_loop.get(), 0, nullptr); }
-
   // Any thread: makes a waiting RunUntil look at its conditions again.
   void Wakeup() { pa_mainloop_wakeup(m_loop.get()); }
 

@@ -48,9 +48,7 @@ TEST_F(PulseCaptureTest, BlocksOfTwentyMillisecondsCarryTheSourcesTone) {
     heard.insert(heard.end(), samples, samples + length / 2);
   }
   EXPECT_GT(Rms(heard), 3000);
-  const int changes = SignChanges(heard);  // 440 Hz: 880 sign changes a second
-  EXPECT_GT(changes, 400);
-  EXPECT_LT(changes, 480);
+  EXPECT_NEAR(ToneFrequency(heard, 48000), 440, 20);
 
   std::size_t length = 7;
   EXPECT_EQ(stream->NextBlock(std::span<BYTE>(block.data(), blockBytes - 1), &length), E_INVALIDARG);

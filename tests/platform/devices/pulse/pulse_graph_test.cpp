@@ -90,9 +90,7 @@ TEST_F(PulseGraphTest, ACapturedToneIsHeardAtTheDefaultSinkAtFullVolumeAndNotWhe
   ASSERT_TRUE(Loud(ListenUntil(Loud)));
   const std::vector<std::int16_t> tone = m_server->Record("speakers.monitor", 0.5);
   EXPECT_TRUE(Loud(tone));
-  const int changes = SignChanges(tone);  // the 440 Hz tone: 440 sign changes in half a second
-  EXPECT_GT(changes, 400);
-  EXPECT_LT(changes, 480);
+  EXPECT_NEAR(ToneFrequency(tone, 44100), 440, 20);  // the source's tone, resampled by the server
 
   ASSERT_EQ(g.volume->put_Volume(-10000), S_OK);
   ASSERT_TRUE(Silent(ListenUntil(Silent)));

@@ -227,15 +227,18 @@ double Rms(const std::vector<std::int16_t>& samples) {
   return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-int SignChanges(const std::vector<std::int16_t>& samples) {
+double ToneFrequency(const std::vector<std::int16_t>& samples, int rate) {
   int changes = 0;
   int last = 0;
+  std::size_t sounding = 0;
   for (const std::int16_t s : samples) {
     const int sign = s > 0 ? 1 : (s < 0 ? -1 : 0);
-    if (sign != 0 && last != 0 && sign != last) ++changes;
-    if (sign != 0) last = sign;
+    if (sign == 0) continue;
+    ++sounding;
+    if (last != 0 && sign != last) ++changes;
+    last = sign;
   }
-  return changes;
+  return sounding == 0 ? 0.0 : changes / 2.0 / (static_cast<double>(sounding) / rate);
 }
 
 }  // namespace vexmira::devices::testing

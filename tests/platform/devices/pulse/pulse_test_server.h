@@ -78,7 +78,9 @@ class PulseServerTest : public ::testing::Test {
 
 // Root mean square of samples.
 double Rms(const std::vector<std::int16_t>& samples);
-// How many times the signal changes sign (a pure tone: twice its frequency per second).
-int SignChanges(const std::vector<std::int16_t>& samples);
+// The frequency of a pure tone sampled at `rate`, from how often it changes
+// sign while it sounds (stretches of exact silence, gaps in the sound, are
+// left out); 0 for silence.
+double ToneFrequency(const std::vector<std::int16_t>& samples, int rate);
 
 }  // namespace vexmira::devices::testing
