@@ -15,12 +15,16 @@
 
 namespace vexmira::ui {
 
-// The private data of a built-in control, made on first use.
+// The private data of a built-in control, made on first use (and made anew
+// when the window carries data of another kind, which is never read as T).
 template <typename T>
 T& ControlData(HWND window) {
   Window* w = Any(window);
-  if (!w->extension) w->extension = std::make_unique<T>();
-  return static_cast<T&>(*w->extension);
+  if (auto* data = dynamic_cast<T*>(w->extension.get())) return *data;
+  auto made = std::make_unique<T>();
+  T& data = *made;
+  w->extension = std::move(made);
+  return data;
 }
 
 // WM_COMMAND with the control's id and `code`, sent to its parent.

@@ -45,6 +45,13 @@ std::shared_ptr<MessageQueue> Desktop::QueueOf(HWND handle) const {
   return it->second->queue;
 }
 
+std::optional<Desktop::WindowOwner> Desktop::OwnerOf(HWND handle) const {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return std::nullopt;
+  return WindowOwner{it->second->thread, it->second->destroying ? nullptr : it->second->queue};
+}
+
 std::unique_ptr<Window> Desktop::Remove(HWND handle) {
   std::lock_guard lock(mutex_);
   auto it = windows_.find(handle);

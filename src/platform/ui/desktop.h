@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/display/presenter.h"
@@ -19,11 +21,23 @@ class Desktop {
  public:
   static Desktop& Instance();
 
+  // The rule across threads: a window object is touched only by the thread
+  // that owns it (which is also the only one that destroys it). Any other
+  // thread reaches a window through its owner's queue alone: OwnerOf and
+  // QueueOf read what they need under the table's lock and hand back shared
+  // ownership of the queue, never the window.
+  struct WindowOwner {
+    std::thread::id thread;
+    std::shared_ptr<MessageQueue> queue;  // null while the window is being destroyed
+  };
+
   // Handle table; safe from any thread. Find() gives the object itself,
   // which only its owning thread may use.
   HWND Add(std::unique_ptr<Window> window);
   Window* Find(HWND handle) const;
   std::shared_ptr<MessageQueue> QueueOf(HWND handle) const;
+  // The owning thread and queue of a window in the table.
+  std::optional<WindowOwner> OwnerOf(HWND handle) const;
   std::unique_ptr<Window> Remove(HWND handle);
   std::vector<HWND> AllWindows() const;
 
@@ -52,6 +66,8 @@ class Desktop {
   // Wakes every waiting user-interface thread.
   void WakeAll();
 
+  // The input state the user-interface thread keeps while it reads input:
+  // read and written on that thread only.
   POINT cursor{0, 0};
   bool buttons[4] = {false, false, false, false};  // by button number
   bool keys[256] = {};

@@ -209,12 +209,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogTemplate* t, HWN
   data->ownFont = std::move(fontOwner);
   data->font = font;
   data->baseUnits = base;
-  if (w->extension == nullptr) {
-    w->extension = std::move(data);
-  } else {
-    // A dialog class of the program's own keeps its data elsewhere; the font lives with the window anyway.
-    w->extension = std::move(data);
-  }
+  // Whatever the window's class set up before, a dialog's window carries the
+  // dialog's data (a dialog class of the program's own keeps its data elsewhere).
+  w->extension = std::move(data);
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
   SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 

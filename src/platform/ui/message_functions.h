@@ -3,7 +3,9 @@
 //
 // PostMessageA is safe from any thread. SendMessageA from the window's own
 // thread calls its procedure at once; from another thread it waits until
-// the owning thread retrieves messages and runs it.
+// the owning thread retrieves messages and runs it (0 when the window is
+// gone or on its way out). Neither ever reads another thread's window: they
+// take the owner's queue from the handle table (see Desktop::OwnerOf).
 //
 // Retrieval order: messages sent from other threads, posted messages, input
 // (pointer and keyboard), then WM_PAINT for windows with an update area,

@@ -160,22 +160,24 @@ void PumpPresenterEvents() {
 using namespace vexmira::ui;
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = Any(window);
-  if (w == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  if (w->thread != std::this_thread::get_id()) {
-    auto queue = Desktop::Instance().QueueOf(window);
-    if (!queue) return 0;
+  // Another thread's window is never looked at from here: its owner and
+  // queue are read under the table's lock, and the owner runs the message.
+  const auto owner = Desktop::Instance().OwnerOf(window);
+  if (owner && owner->thread != std::this_thread::get_id()) {
+    if (!owner->queue) return 0;  // on its way out
     MSG m;
     m.hwnd = window;
     m.message = message;
     m.wParam = wParam;
     m.lParam = lParam;
     auto send = std::make_shared<CrossThreadSend>(m);
-    queue->Send(send);
+    owner->queue->Send(send);
     return send->Wait();
+  }
+  Window* w = Any(window);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
   }
   return CallWindowProcA(w->procedure, window, message, wParam, lParam);
 }

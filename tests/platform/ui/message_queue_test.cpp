@@ -77,4 +77,47 @@ TEST_F(HeadlessTest, QuitComesAfterEverythingPostedBeforeIt) {
   EXPECT_EQ(seen, (std::vector<WPARAM>{1, 2}));
 }
 
+
+// Another thread keeps sending to windows that their owner creates and
+// destroys meanwhile: each send either runs on the owner or fails, and the
+// sender never reads a window the owner has freed (ThreadSanitizer and
+// AddressSanitizer watch this one).
+TEST_F(HeadlessTest, SendingWhileTheOwnerDestroysTheWindowIsSafe) {
+  constexpr int kWindows = 300;
+  std::atomic<HWND> target{nullptr};
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0};
+  RecordingWindow::OnMessage() = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+    if (msg != kNumbered) return false;
+    result = 1;
+    return true;
+  };
+  std::thread sender([&] {
+    while (!done) {
+      const HWND w = target.load();
+      if (w != nullptr && SendMessageA(w, kNumbered, 0, 0) == 1) ++answered;
+    }
+  });
+  for (int i = 0; i < kWindows; ++i) {
+    HWND w = MakeTopLevel(0, 0, 20, 20);
+    ASSERT_NE(w, nullptr);
+    target = w;
+    MSG m;
+    for (int pass = 0; pass < 3; ++pass) {
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      std::this_thread::yield();
+    }
+    DestroyWindow(w);
+  }
+  done = true;
+  // Answer whatever send is still waiting on a window that is gone.
+  while (sender.joinable()) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    if (!done) continue;
+    sender.join();
+  }
+  EXPECT_GT(answered.load(), 0);
+}
+
 }  // namespace
