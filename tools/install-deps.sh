@@ -25,6 +25,8 @@ packages=(
   librsvg2-bin
   # a window manager for the X11 tests of minimising and task-bar entries
   openbox
+  # the tray icon: sd-bus for StatusNotifierItem, a private session bus for its tests
+  libsystemd-dev dbus-daemon
 )
 
 missing=()

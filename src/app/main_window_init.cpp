@@ -72,6 +72,7 @@ BOOL CvexmiraDlg::OnInitDialog() {
   // Audio first: every listing empties the device list.
   EnumerateDevices(CLSID_AudioInputDeviceCategory, kAudioMenuTarget);
   EnumerateDevices(CLSID_VideoInputDeviceCategory, kVideoComboTarget);
+  SetUpTrayIcon();
 
   m_frameRateCombo.SetCurSel(0);
 

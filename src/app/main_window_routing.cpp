@@ -71,14 +71,16 @@ BOOL CvexmiraDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data) {
 void CvexmiraDlg::OnSysCommand(UINT command, LPARAM lParam) {
   switch (command) {
     case ID_TRAY_RESTORE:
-      ShowWindow(SW_RESTORE);
+      RestoreFromTray();
       return;
     case ID_TRAY_EXIT:
       ExitApplication();
       return;
     case ID_TO_SYSTEM_TRAY:
+      SendToTray();
       return;
     default:
+      MinimizeToTrayIfChosen(command);
       CDialogSK::OnSysCommand(command, lParam);
   }
 }

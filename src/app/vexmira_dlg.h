@@ -9,7 +9,8 @@
 //             programs, the end of the program;
 //   capture/  device lists and lookups, the capture graph;
 //   frames/   capture formats and frame rates, the adjustment controls;
-//   skin/     applying a skin, the idle picture, background painting.
+//   skin/     applying a skin, the idle picture, background painting;
+//   shell/    the tray icon.
 //
 // Threads: everything runs on the window's thread, except the two
 // FrameCallbackOwner calls, which the graph's streaming thread makes while a
@@ -35,6 +36,7 @@
 #include "platform/media/sample_grabber.h"
 #include "platform/media/stream_config.h"
 #include "platform/media/video_proc_amp.h"
+#include "shell/minimize_to_tray.h"
 #include "skin/dialog_sk.h"
 
 // Where the video window sits inside the video area (control 1007).
@@ -151,6 +153,21 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   // A file opens with every adjustment in software mode, back at its default.
   void PutAdjustmentsInSoftwareMode();
 
+  // --- The tray icon (shell/main_window_tray.cpp) ---
+  int OnCreate(LPCREATESTRUCT create);
+  void SetUpTrayIcon();
+  // The tray button, "To System Tray": the icon shows and the window hides.
+  void SendToTray();
+  // "&Restore", the system menu's restore item, a double click on the icon.
+  void RestoreFromTray();
+  // A system command: SC_MINIMIZE goes to the tray while the option is on.
+  void MinimizeToTrayIfChosen(UINT command);
+  LRESULT OnTrayIconNotify(WPARAM id, LPARAM mouseMessage);     // WM_USER + 1
+  LRESULT OnTrayOutsideNotify(WPARAM id, LPARAM mouseMessage);  // WM_APP + 1000
+  void OnTrayMouse(UINT mouseMessage, bool fromIcon);
+  // Tray menu 187 at the click (`atClick`) or at the cursor.
+  void ShowTrayMenu(bool atClick);
+
   // --- Skin (skin/main_window_skin.cpp) ---
   void SelectSkin(int commandId);
   void ApplySkin(const std::string& descriptionPath, const std::string& skinDirectory);
@@ -174,6 +191,7 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
 
   // --- State, in the order the window declares it ---
   AdjustmentTables m_adjustmentTables;
+  minimizeToTray m_tray;
   BOOL m_soundOn = FALSE;
   BOOL m_advancedMenuBuilt = FALSE;
   HMENU m_hAudioMenu = nullptr;
