@@ -98,7 +98,7 @@ class FileSourceFilter final : public FilterBase, public IMediaSeeking {
   void StartStreaming();
   void StopStreaming();
   void StreamLoop();
-  // Streaming thread: hands `unit` to its pin; false when the pin is gone.
+  // Streaming thread: hands `unit` to its pin, if that is connected.
   void Deliver(const devices::MediaUnit& unit, bool discontinuity);
   void MarkCued();
 
