@@ -27,6 +27,8 @@ packages=(
   openbox
   # the tray icon: sd-bus for StatusNotifierItem, a private session bus for its tests
   libsystemd-dev dbus-daemon
+  # the control service: libdbus for its session-bus service and vexmira-ctl
+  libdbus-1-dev
 )
 
 missing=()

@@ -89,5 +89,7 @@ BOOL CvexmiraDlg::OnInitDialog() {
 
   m_deviceCombo.SetCurSel(0);
   StartSelectedDevice();
+  // Other programs steer the window from now on.
+  StartControlService();
   return TRUE;
 }

@@ -87,6 +87,7 @@ void CvexmiraDlg::OnSysCommand(UINT command, LPARAM lParam) {
 
 void CvexmiraDlg::ExitApplication() {
   StopTerminationSignals();
+  StopControlService();
   ReleaseGraph();
   CoUninitialize();
   CDialogSK::OnCancel();

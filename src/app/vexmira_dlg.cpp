@@ -1,12 +1,14 @@
 #include "app/vexmira_dlg.h"
 
 #include "resources/resource_ids.h"
+#include "shell/control_service.h"
 
 CvexmiraDlg::CvexmiraDlg(CWnd* parent) : CDialogSK(IDD_VEXMIRA_DIALOG, parent) {
   m_hIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
 }
 
 CvexmiraDlg::~CvexmiraDlg() {
+  StopControlService();
   // A graph still standing (the dialog ended through OK or Esc rather than
   // ExitApplication) is stopped before the callback's owner goes.
   if (m_pMediaControl) m_pMediaControl->Stop();
@@ -82,6 +84,7 @@ const MessageMap& CvexmiraDlg::ClassMessageMap() {
           .OnVScroll(&CvexmiraDlg::OnSliderScrolled)
           .OnMessage(WM_SLIDER_KEYBOARD_MOVE, &CvexmiraDlg::OnSliderKeyboardMove)
           .OnMessage(WM_TERMINATION_SIGNAL, &CvexmiraDlg::OnTerminationSignal)
+          .OnMessage(WM_CONTROL_REQUEST, &CvexmiraDlg::OnControlRequest)
           .OnCopyData(&CvexmiraDlg::OnCopyData)
           .OnSysCommand(&CvexmiraDlg::OnSysCommand)
           .OnEraseBkgnd(&CvexmiraDlg::OnEraseBkgnd)

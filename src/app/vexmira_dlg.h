@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "controls/bit_combo_box.h"
@@ -65,6 +66,8 @@ inline constexpr int kChoosableAudioDevices = 20;
 inline constexpr int kVideoFileKind = 0;
 inline constexpr int kAudioFileKind = 1;
 inline constexpr int kImageFileKind = 2;
+
+class ControlService;
 
 class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
  public:
@@ -167,6 +170,12 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void OnTrayMouse(UINT mouseMessage, bool fromIcon);
   // Tray menu 187 at the click (`atClick`) or at the cursor.
   void ShowTrayMenu(bool atClick);
+
+  // --- Steering from other programs (shell/control_service_window.cpp) ---
+  // The control service on the session bus, when the session has one.
+  void StartControlService();
+  void StopControlService();
+  LRESULT OnControlRequest(WPARAM, LPARAM);  // WM_CONTROL_REQUEST
 
   // --- Skin (skin/main_window_skin.cpp) ---
   void SelectSkin(int commandId);
@@ -276,6 +285,8 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   // What shows around a picture smaller than the video area: the dark of the
   // idle picture's frame rather than the dialog's grey.
   UniqueBrush m_videoAreaBrush{CreateSolidBrush(RGB(14, 17, 20))};
+  // Serves other programs while the window is up; stopped before the graph goes.
+  std::unique_ptr<ControlService> m_controlService;
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc);
