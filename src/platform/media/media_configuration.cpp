@@ -43,8 +43,8 @@ MediaEnvironment MediaEnvironmentFromConfiguration() {
   }
 
   MediaEnvironment environment;
-  const VirtualCameraConfigResult camera = VirtualCameraConfigFromEnvironment();
-  if (ComPtr<IKsObject> object = CreateVirtualCameraKsObjectFromEnvironment()) {
+  VirtualCameraSetup camera = CreateVirtualCameraFromEnvironment();
+  if (ComPtr<IKsObject> object = camera.object) {
     // One camera serves every graph of the process, as one driver would.
     environment.makeVirtualCameraObject = [object](IUnknown** made) -> HRESULT {
       if (made == nullptr) return E_POINTER;
@@ -52,11 +52,8 @@ MediaEnvironment MediaEnvironmentFromConfiguration() {
       (*made)->AddRef();
       return S_OK;
     };
-    if (camera.config) {
-      if (auto where = VirtualCameraEntryFor(*camera.config)) {
-        sources.push_back(std::make_shared<VirtualCameraEntrySource>(*where));
-      }
-    }
+    // Where no device node carries the camera's label, it gets an entry of its own.
+    if (camera.entry) sources.push_back(std::make_shared<VirtualCameraEntrySource>(*camera.entry));
   }
   // Real audio: the sound server's capture sources after the synthetic
   // devices (the catalogue orders each kind on its own), its default sink

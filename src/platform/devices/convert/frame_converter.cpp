@@ -1,5 +1,7 @@
 #include "platform/devices/convert/frame_converter.h"
 
+#include <turbojpeg.h>
+
 #include <cstring>
 
 #include "platform/devices/convert/frame_layout.h"
@@ -37,6 +39,7 @@ HRESULT FrameConverter::Create(const VideoFormat& input, std::unique_ptr<FrameCo
     if (!created->m_decoder || !created->m_decoded || !created->m_packet) return E_OUTOFMEMORY;
     created->m_decoder->thread_count = 1;
     if (avcodec_open2(created->m_decoder.get(), codec, nullptr) < 0) return E_FAIL;
+    created->m_turbo.reset(tjInitDecompress());
   } else if (PackedYuv(input.pixelFormat)) {
     created->m_unpacker.reset(MakeScaler(input.width, input.height, AvPixelFormatOf(input.pixelFormat), input.width,
                                          input.height, AV_PIX_FMT_YUV422P, SWS_POINT));
@@ -81,7 +84,31 @@ HRESULT FrameConverter::ConvertRaw(std::span<const BYTE> input, std::span<BYTE> 
   return S_OK;
 }
 
+void FrameConverter::TurboJpegDeleter::operator()(void* handle) const { tjDestroy(handle); }
+
+HRESULT FrameConverter::DecodeJpegDirect(std::span<const BYTE> input, std::span<BYTE> output) {
+  if (!m_turbo || input.empty()) return E_FAIL;
+  int width = 0;
+  int height = 0;
+  int subsampling = 0;
+  int colourspace = 0;
+  const auto size = static_cast<unsigned long>(input.size());
+  if (tjDecompressHeader3(m_turbo.get(), input.data(), size, &width, &height, &subsampling, &colourspace) != 0) {
+    return E_FAIL;
+  }
+  if (width != m_input.width || height != m_input.height) return E_FAIL;  // scaled by the other path
+  const int pitch = static_cast<int>(RgbStride(PixelFormat::kRgb24, width));
+  // Bottom-up rows; no fast upsampling or DCT, so the picture matches libavcodec's.
+  if (tjDecompress2(m_turbo.get(), input.data(), size, output.data(), width, pitch, height, TJPF_BGR,
+                    TJFLAG_BOTTOMUP) != 0) {
+    // A warning (a truncated frame, extra bytes) still leaves a picture.
+    if (tjGetErrorCode(m_turbo.get()) != TJERR_WARNING) return E_FAIL;
+  }
+  return S_OK;
+}
+
 HRESULT FrameConverter::ConvertJpeg(std::span<const BYTE> input, std::span<BYTE> output) {
+  if (m_directJpeg && DecodeJpegDirect(input, output) == S_OK) return S_OK;
   AVPacket* packet = m_packet.get();
   av_packet_unref(packet);
   if (av_new_packet(packet, static_cast<int>(input.size())) < 0) return E_OUTOFMEMORY;

@@ -1,7 +1,10 @@
 #pragma once
 // Turns frames of a device's own layout into RGB24 (blue, green, red), rows
 // bottom-up with 4-byte padding, the layout the media layer hands to its
-// grabber. Raw layouts go through libswscale; MJPG through libavcodec.
+// grabber. Raw layouts go through libswscale. MJPG is decoded by
+// libjpeg-turbo's TurboJPEG straight into the output rows (about twice as
+// fast as libavcodec plus libswscale, see bench/media); a frame TurboJPEG
+// refuses, or one of another size than announced, goes through libavcodec.
 // One converter serves one streaming thread.
 
 #include <memory>
@@ -26,11 +29,15 @@ class FrameConverter {
   HRESULT Convert(std::span<const BYTE> input, std::span<BYTE> output);
 
   const VideoFormat& Input() const { return m_input; }
+  // Sends every MJPG frame through libavcodec (to compare the two paths).
+  void UseLibavcodecForJpeg() { m_directJpeg = false; }
 
  private:
   explicit FrameConverter(const VideoFormat& input) : m_input(input) {}
   HRESULT ConvertRaw(std::span<const BYTE> input, std::span<BYTE> output);
   HRESULT ConvertJpeg(std::span<const BYTE> input, std::span<BYTE> output);
+  // S_OK when TurboJPEG decoded the frame whole into `output`.
+  HRESULT DecodeJpegDirect(std::span<const BYTE> input, std::span<BYTE> output);
   HRESULT Scale(const AVFrame& frame, std::span<BYTE> output);
 
   VideoFormat m_input;
@@ -42,6 +49,11 @@ class FrameConverter {
   UniqueCodecContext m_decoder;
   UniqueAvFrame m_decoded;
   UniqueAvPacket m_packet;
+  struct TurboJpegDeleter {
+    void operator()(void* handle) const;
+  };
+  std::unique_ptr<void, TurboJpegDeleter> m_turbo;  // a tjhandle
+  bool m_directJpeg = true;  // false: the libavcodec path only
 };
 
 }  // namespace vexmira::devices

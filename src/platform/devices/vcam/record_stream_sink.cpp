@@ -32,9 +32,9 @@ HRESULT RecordStreamSink::Configure(const CameraFrameFormat& format) {
   return WriteFormatRecord() ? S_OK : S_FALSE;
 }
 
-HRESULT RecordStreamSink::WriteFrame(const std::uint8_t* frame, std::size_t size) {
+HRESULT RecordStreamSink::Write(ReceivedFrame& frame) {
   bool started = false;
   if (!m_output.EnsureOpen(&started)) return S_FALSE;
   if (started && !WriteFormatRecord()) return E_FAIL;
-  return WriteRecord(kFrameRecordTag, frame, size) ? S_OK : E_FAIL;
+  return WriteRecord(kFrameRecordTag, frame.Bytes(), frame.Size()) ? S_OK : E_FAIL;
 }

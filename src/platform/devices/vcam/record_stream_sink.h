@@ -27,7 +27,7 @@ class RecordStreamSink final : public FrameSink {
 
   HRESULT Configure(const CameraFrameFormat& format) override;
   // S_FALSE when no reader is there to take the frame.
-  HRESULT WriteFrame(const std::uint8_t* frame, std::size_t size) override;
+  HRESULT Write(ReceivedFrame& frame) override;
 
  private:
   bool WriteRecord(const char (&tag)[4], const void* payload, std::size_t size);

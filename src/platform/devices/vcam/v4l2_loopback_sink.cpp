@@ -37,6 +37,15 @@ bool IsOutputLabelled(V4l2Node& node, const std::string* label) {
 
 }  // namespace
 
+bool V4l2LoopbackSink::LabelledOutputPresent(V4l2Nodes& nodes, const std::string& label) {
+  for (const std::string& path : nodes.List()) {
+    int error = 0;
+    std::unique_ptr<V4l2Node> node = nodes.Open(path, &error);
+    if (node && IsOutputLabelled(*node, &label)) return true;
+  }
+  return false;
+}
+
 V4l2LoopbackSink::V4l2LoopbackSink(std::unique_ptr<V4l2Nodes> nodes, std::string path, std::string label)
     : m_nodes(std::move(nodes)), m_path(std::move(path)), m_label(std::move(label)) {}
 
@@ -94,7 +103,7 @@ HRESULT V4l2LoopbackSink::NegotiateFormat() {
   m_picture = TightYuvPicture(YuvLayout::Yuyv, static_cast<std::int32_t>(pix.width), static_cast<std::int32_t>(pix.height));
   m_picture.rowBytes = std::max<std::size_t>(m_picture.rowBytes, pix.bytesperline);
   m_imageBytes = std::max<std::size_t>(m_picture.Bytes(), pix.sizeimage);
-  m_buffer.assign(m_imageBytes, 0);
+  m_padding.assign(m_imageBytes - m_picture.Bytes(), 0);
   return S_OK;
 }
 
@@ -114,10 +123,20 @@ HRESULT V4l2LoopbackSink::Configure(const CameraFrameFormat& format) {
   return S_OK;
 }
 
-HRESULT V4l2LoopbackSink::WriteFrame(const std::uint8_t* frame, std::size_t) {
+HRESULT V4l2LoopbackSink::Write(ReceivedFrame& frame) {
   if (!m_ready) return S_FALSE;
-  if (!m_converter.Convert(m_format, frame, m_picture, m_buffer.data())) return E_FAIL;
-  if (const int error = m_node->Write(m_buffer.data(), m_imageBytes); error != 0) {
+  const std::shared_ptr<const PictureBuffer> picture = frame.Picture(m_picture);
+  if (!picture) return E_FAIL;
+  int error = 0;
+  if (m_padding.empty()) {
+    error = m_node->Write(picture->data(), picture->size());
+  } else {
+    // One write() is one frame to the driver: picture and padding together.
+    m_whole.assign(picture->begin(), picture->end());
+    m_whole.insert(m_whole.end(), m_padding.begin(), m_padding.end());
+    error = m_node->Write(m_whole.data(), m_whole.size());
+  }
+  if (error != 0) {
     // The device went away or broke: look for it again with the next graph.
     CloseNode();
     return ResultFromErrno(error);

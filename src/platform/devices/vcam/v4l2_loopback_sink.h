@@ -30,7 +30,10 @@ class V4l2LoopbackSink final : public FrameSink {
   // format; with no labelled device present, frames are dropped.
   HRESULT Configure(const CameraFrameFormat& format) override;
   // S_FALSE when there is no device to write to.
-  HRESULT WriteFrame(const std::uint8_t* frame, std::size_t size) override;
+  HRESULT Write(ReceivedFrame& frame) override;
+
+  // Whether a V4L2 output node with this card label is present now.
+  static bool LabelledOutputPresent(V4l2Nodes& nodes, const std::string& label);
 
   // The node in use, empty when none is open.
   const std::string& NodePath() const { return m_nodePath; }
@@ -52,6 +55,6 @@ class V4l2LoopbackSink final : public FrameSink {
   YuvPicture m_picture;
   std::size_t m_imageBytes = 0;
   bool m_ready = false;
-  BgrToYuv m_converter;
-  std::vector<std::uint8_t> m_buffer;
+  std::vector<std::uint8_t> m_padding;  // what the driver wants beyond the picture
+  std::vector<std::uint8_t> m_whole;
 };

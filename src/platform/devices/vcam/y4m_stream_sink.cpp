@@ -18,7 +18,7 @@ HRESULT Y4mStreamSink::Configure(const CameraFrameFormat& format) {
   return S_OK;
 }
 
-HRESULT Y4mStreamSink::WriteFrame(const std::uint8_t* frame, std::size_t) {
+HRESULT Y4mStreamSink::Write(ReceivedFrame& frame) {
   bool started = false;
   if (!m_output.EnsureOpen(&started)) return S_FALSE;
   if (started) {
@@ -26,9 +26,9 @@ HRESULT Y4mStreamSink::WriteFrame(const std::uint8_t* frame, std::size_t) {
     const std::string header = StreamHeader(m_picture);
     if (!m_output.Write(header.data(), header.size())) return E_FAIL;
   }
-  m_buffer.resize(m_picture.Bytes());
-  if (!m_converter.Convert(m_format, frame, m_picture, m_buffer.data())) return E_FAIL;
-  if (!m_output.Write(kFrameHeader, std::strlen(kFrameHeader)) || !m_output.Write(m_buffer.data(), m_buffer.size())) {
+  const std::shared_ptr<const PictureBuffer> picture = frame.Picture(m_picture);
+  if (!picture) return E_FAIL;
+  if (!m_output.Write(kFrameHeader, std::strlen(kFrameHeader)) || !m_output.Write(picture->data(), picture->size())) {
     return E_FAIL;
   }
   return S_OK;

@@ -23,12 +23,10 @@ class Y4mStreamSink final : public FrameSink {
 
   HRESULT Configure(const CameraFrameFormat& format) override;
   // S_FALSE when no reader is there to take the frame.
-  HRESULT WriteFrame(const std::uint8_t* frame, std::size_t size) override;
+  HRESULT Write(ReceivedFrame& frame) override;
 
  private:
   StreamOutput m_output;
   CameraFrameFormat m_format;
   YuvPicture m_picture;
-  BgrToYuv m_converter;
-  std::vector<std::uint8_t> m_buffer;
 };

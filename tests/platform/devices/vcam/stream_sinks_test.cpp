@@ -39,10 +39,10 @@ TEST_F(StreamSinks, RecordsHoldEveryFormatAndFrameAsReceived) {
     RecordStreamSink sink(path);
     std::vector<std::uint8_t> first = TwoToneFrame(4, 2, kWhite, kRed);
     std::vector<std::uint8_t> second = TwoToneFrame(4, 2, kBlack, kWhite);
-    ASSERT_EQ(sink.Configure(Format(4, 2)), S_OK);
+    ASSERT_EQ(sink.Start(Format(4, 2)), S_OK);
     ASSERT_EQ(sink.WriteFrame(first.data(), first.size()), S_OK);
     ASSERT_EQ(sink.WriteFrame(second.data(), second.size()), S_OK);
-    ASSERT_EQ(sink.Configure(Format(2, -1)), S_OK);
+    ASSERT_EQ(sink.Start(Format(2, -1)), S_OK);
     std::vector<std::uint8_t> third = {1, 2, 3, 4, 5, 6};
     ASSERT_EQ(sink.WriteFrame(third.data(), third.size()), S_OK);
 
@@ -59,7 +59,7 @@ TEST_F(StreamSinks, RecordsHoldEveryFormatAndFrameAsReceived) {
   }
   // A new camera starts the file afresh.
   RecordStreamSink again(path);
-  ASSERT_EQ(again.Configure(Format(1, 1)), S_OK);
+  ASSERT_EQ(again.Start(Format(1, 1)), S_OK);
   EXPECT_EQ(ParseRecordStream(ReadWholeFile(path)).size(), 1u);
 }
 
@@ -69,7 +69,7 @@ TEST_F(StreamSinks, APipeGetsAFreshStreamForEveryReaderAndNoneWithoutOne) {
   RecordStreamSink sink(path);
   std::vector<std::uint8_t> frame = TwoToneFrame(2, 2, kWhite, kBlack);
 
-  ASSERT_EQ(sink.Configure(Format(2, 2)), S_OK);
+  ASSERT_EQ(sink.Start(Format(2, 2)), S_OK);
   EXPECT_EQ(sink.WriteFrame(frame.data(), frame.size()), S_FALSE);  // nobody reading: dropped
 
   for (int reader = 0; reader < 2; ++reader) {
@@ -124,9 +124,9 @@ TEST_F(StreamSinks, Y4mStreamsShowThePictureTheRightWayUp) {
   // Bottom-up rows, then top-down rows, with the same picture: white over red.
   std::vector<std::uint8_t> bottomUp = TwoToneFrame(16, 8, kWhite, kRed);
   std::vector<std::uint8_t> topDown = TwoToneFrame(16, 8, kWhite, kRed, true);
-  ASSERT_EQ(sink.Configure(Format(16, 8)), S_OK);
+  ASSERT_EQ(sink.Start(Format(16, 8)), S_OK);
   ASSERT_EQ(sink.WriteFrame(bottomUp.data(), bottomUp.size()), S_OK);
-  ASSERT_EQ(sink.Configure(Format(16, -8)), S_OK);
+  ASSERT_EQ(sink.Start(Format(16, -8)), S_OK);
   ASSERT_EQ(sink.WriteFrame(topDown.data(), topDown.size()), S_OK);
 
   const std::size_t frameBytes = 16 * 8 + 2 * 8 * 4;
@@ -151,9 +151,9 @@ TEST_F(StreamSinks, Y4mStreamsKeepTheirSizeAcrossGraphs) {
   Y4mStreamSink sink(path);
   std::vector<std::uint8_t> small = TwoToneFrame(8, 4, kBlack, kBlack);
   std::vector<std::uint8_t> large = TwoToneFrame(32, 16, kWhite, kWhite);
-  ASSERT_EQ(sink.Configure(Format(8, 4)), S_OK);
+  ASSERT_EQ(sink.Start(Format(8, 4)), S_OK);
   ASSERT_EQ(sink.WriteFrame(small.data(), small.size()), S_OK);
-  ASSERT_EQ(sink.Configure(Format(32, 16)), S_OK);
+  ASSERT_EQ(sink.Start(Format(32, 16)), S_OK);
   ASSERT_EQ(sink.WriteFrame(large.data(), large.size()), S_OK);
   const Y4mStream stream = ParseY4m(ReadWholeFile(path), 8 * 4 + 2 * 4 * 2);
   EXPECT_EQ(stream.header, "YUV4MPEG2 W8 H4 F30:1 Ip A1:1 C420jpeg");
@@ -169,7 +169,7 @@ TEST_F(StreamSinks, FfmpegReadsTheY4mStream) {
   const std::string decoded = m_dir.File("decoded.yuv");
   Y4mStreamSink sink(path);
   std::vector<std::uint8_t> frame = TwoToneFrame(20, 10, kRed, kWhite);
-  ASSERT_EQ(sink.Configure(Format(20, 10)), S_OK);
+  ASSERT_EQ(sink.Start(Format(20, 10)), S_OK);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(sink.WriteFrame(frame.data(), frame.size()), S_OK);
 
   const std::string command =

@@ -38,7 +38,7 @@ class V4l2LoopbackSinkTest : public testing::Test {
 
 TEST_F(V4l2LoopbackSinkTest, FindsTheOutputDeviceByItsLabelAndAsksForYuyv) {
   auto sink = SinkFindingByLabel();
-  ASSERT_EQ(sink->Configure(Format(64, 48)), S_OK);
+  ASSERT_EQ(sink->Start(Format(64, 48)), S_OK);
   EXPECT_EQ(sink->NodePath(), "/dev/video5");
   ASSERT_EQ(m_loopback.requested.size(), 1u);
   EXPECT_EQ(m_loopback.requested[0].width, 64u);
@@ -52,12 +52,12 @@ TEST_F(V4l2LoopbackSinkTest, FindsTheOutputDeviceByItsLabelAndAsksForYuyv) {
 TEST_F(V4l2LoopbackSinkTest, WritesFramesTheRightWayUpInTheFormatTheDriverKept) {
   m_loopback.rowAlignment = 64;  // 40 pixels: 80 bytes of YUYV, kept as 128
   auto sink = SinkFindingByLabel();
-  ASSERT_EQ(sink->Configure(Format(40, 20)), S_OK);
+  ASSERT_EQ(sink->Start(Format(40, 20)), S_OK);
   EXPECT_EQ(sink->OutputPicture().rowBytes, 128u);
 
   std::vector<std::uint8_t> bottomUp = TwoToneFrame(40, 20, kWhite, kBlack);
   ASSERT_EQ(sink->WriteFrame(bottomUp.data(), bottomUp.size()), S_OK);
-  ASSERT_EQ(sink->Configure(Format(40, -20)), S_OK);
+  ASSERT_EQ(sink->Start(Format(40, -20)), S_OK);
   std::vector<std::uint8_t> topDown = TwoToneFrame(40, 20, kWhite, kBlack, true);
   ASSERT_EQ(sink->WriteFrame(topDown.data(), topDown.size()), S_OK);
 
@@ -73,9 +73,9 @@ TEST_F(V4l2LoopbackSinkTest, WritesFramesTheRightWayUpInTheFormatTheDriverKept) 
 
 TEST_F(V4l2LoopbackSinkTest, ScalesIntoTheSizeABusyDriverKeeps) {
   auto sink = SinkFindingByLabel();
-  ASSERT_EQ(sink->Configure(Format(32, 16)), S_OK);
+  ASSERT_EQ(sink->Start(Format(32, 16)), S_OK);
   m_loopback.busy = true;  // a reader still streams 32x16
-  ASSERT_EQ(sink->Configure(Format(64, 32)), S_OK);
+  ASSERT_EQ(sink->Start(Format(64, 32)), S_OK);
   std::vector<std::uint8_t> frame = TwoToneFrame(64, 32, kBlack, kWhite);
   ASSERT_EQ(sink->WriteFrame(frame.data(), frame.size()), S_OK);
   ASSERT_EQ(m_loopback.writes.size(), 1u);
@@ -93,12 +93,12 @@ TEST_F(V4l2LoopbackSinkTest, DropsFramesUntilALabelledDeviceAppears) {
   V4l2LoopbackSink sink(std::move(fakes), "", "VexmiraBeta");
 
   std::vector<std::uint8_t> frame = TwoToneFrame(8, 8, kWhite, kWhite);
-  ASSERT_EQ(sink.Configure(Format(8, 8)), S_OK);
+  ASSERT_EQ(sink.Start(Format(8, 8)), S_OK);
   EXPECT_EQ(sink.WriteFrame(frame.data(), frame.size()), S_FALSE);
   EXPECT_EQ(sink.NodePath(), "");
 
   *fakeNodes = FakeNodes({{"/dev/video0", &m_other}, {"/dev/video9", &late}});
-  ASSERT_EQ(sink.Configure(Format(8, 8)), S_OK);
+  ASSERT_EQ(sink.Start(Format(8, 8)), S_OK);
   EXPECT_EQ(sink.WriteFrame(frame.data(), frame.size()), S_OK);
   EXPECT_EQ(late.writes.size(), 1u);
 }
@@ -106,12 +106,12 @@ TEST_F(V4l2LoopbackSinkTest, DropsFramesUntilALabelledDeviceAppears) {
 TEST_F(V4l2LoopbackSinkTest, LooksForTheDeviceAgainAfterItFails) {
   auto sink = SinkFindingByLabel();
   std::vector<std::uint8_t> frame = TwoToneFrame(8, 8, kWhite, kWhite);
-  ASSERT_EQ(sink->Configure(Format(8, 8)), S_OK);
+  ASSERT_EQ(sink->Start(Format(8, 8)), S_OK);
   m_loopback.writeError = ENODEV;
   EXPECT_TRUE(FAILED(sink->WriteFrame(frame.data(), frame.size())));
   EXPECT_EQ(sink->WriteFrame(frame.data(), frame.size()), S_FALSE);
   m_loopback.writeError = 0;
-  ASSERT_EQ(sink->Configure(Format(8, 8)), S_OK);
+  ASSERT_EQ(sink->Start(Format(8, 8)), S_OK);
   EXPECT_EQ(m_loopback.opens, 2);
   EXPECT_EQ(sink->WriteFrame(frame.data(), frame.size()), S_OK);
 }

@@ -23,8 +23,8 @@ class LoggingSink final : public FrameSink {
     m_log.formats.push_back(format);
     return m_log.configureResult;
   }
-  HRESULT WriteFrame(const std::uint8_t* frame, std::size_t size) override {
-    m_log.frames.emplace_back(frame, frame + size);
+  HRESULT Write(ReceivedFrame& frame) override {
+    m_log.frames.emplace_back(frame.Bytes(), frame.Bytes() + frame.Size());
     return S_OK;
   }
 
