@@ -16,16 +16,6 @@ namespace {
 
 using namespace vexmira::devices;
 
-// Where the virtual camera's frames go, when that needs an entry of its own.
-std::optional<std::string> VirtualCameraEntryFor(const VirtualCameraConfig& config) {
-  switch (config.kind) {
-    case VirtualCameraConfig::Kind::Y4mStream: return "fifo:" + config.path;
-    case VirtualCameraConfig::Kind::RecordStream: return "records:" + config.path;
-    case VirtualCameraConfig::Kind::V4l2: return "v4l2:" + config.path;
-    default: return std::nullopt;  // none; or auto, where the loopback node is listed by its card
-  }
-}
-
 }  // namespace
 
 MediaEnvironment MediaEnvironmentFromConfiguration() {
