@@ -57,6 +57,10 @@ TEST_F(PipeWireCameraSinkTest, TheNodeAppearsAsACameraWithTheFirstFormatAndGoesW
   EXPECT_EQ((*props)["node.description"], "VexmiraBeta");
   EXPECT_EQ((*props)["media.class"], "Video/Source");
   EXPECT_EQ((*props)["media.role"], "Camera");
+  // The sink learns its id from the daemon, maybe after the registry told the reader.
+  for (int wait = 0; wait < 500 && m_sink->NodeId() == kNoNode; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(std::to_string(m_sink->NodeId()), (*props)["vexmira.test.global-id"]);
   m_sink.reset();
   EXPECT_TRUE(m_reader->WaitForNodeGone("VexmiraBeta", 5));
