@@ -15,6 +15,8 @@ packages=(
   # media
   libv4l-dev v4l-utils libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libpulse-dev ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # the virtual camera's PipeWire node and MJPEG decoding; a PipeWire daemon for its tests
+  libpipewire-0.3-dev libspa-0.2-dev libturbojpeg0-dev pipewire pipewire-bin gstreamer1.0-pipewire
   # a private sound server for the audio tests (pactl comes with pulseaudio-utils)
   pulseaudio pulseaudio-utils
   # configuration files

@@ -84,6 +84,7 @@ BOOL CvexmiraDlg::OnInitDialog() {
   m_videoRect.left = videoClient.left;
 
   m_showIdlePicture = TRUE;
+  NavigateBanner();
   m_soundOn = TRUE;
   m_externalRequest = false;
 

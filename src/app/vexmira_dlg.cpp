@@ -57,6 +57,7 @@ const MessageMap& CvexmiraDlg::ClassMessageMap() {
           .OnCommand(IDC_CLOSE, &CvexmiraDlg::OnCloseClicked)
           .OnCommand(ID_TRAY_EXIT, &CvexmiraDlg::OnCloseClicked)
           .OnCommand(IDC_MINIMIZE, &CvexmiraDlg::OnMinimizeClicked)
+          .OnCommand(IDC_HELP_BUTTON, &CvexmiraDlg::OnHelpClicked)
           .OnCommand(IDC_TO_TRAY, &CvexmiraDlg::SendToTray)
           .OnCommand(ID_TO_SYSTEM_TRAY, &CvexmiraDlg::SendToTray)
           .OnCommand(ID_TRAY_RESTORE, &CvexmiraDlg::RestoreFromTray)

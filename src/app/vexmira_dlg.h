@@ -38,6 +38,7 @@
 #include "platform/media/stream_config.h"
 #include "platform/media/video_proc_amp.h"
 #include "shell/minimize_to_tray.h"
+#include "shell/explorer.h"
 #include "skin/dialog_sk.h"
 
 // Where the video window sits inside the video area (control 1007).
@@ -192,6 +193,12 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   // colour leaves, the background's size and the middle of the screen.
   void WearBackground(HBITMAP background, COLORREF keyColour);
 
+  // --- The banner and help (shell/explorer_window.cpp) ---
+  // Points the banner at the web host's banner page.
+  void NavigateBanner();
+  // The help button: the web host's help page in the desktop's browser.
+  void OnHelpClicked();
+
   // FrameCallbackOwner, called on the streaming thread.
   const AdjustmentTables* FrameAdjustmentTables() override { return &m_adjustmentTables; }
   IUnknown* FrameVirtualCamera() override { return m_pVirtualCamera.Get(); }
@@ -254,7 +261,7 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   CMySliderControl m_redSlider;         // 1020
   CMySliderControl m_greenSlider;       // 1021
   CMySliderControl m_blueSlider;        // 1022
-  CWnd m_banner;                   // 1023
+  CExplorer1 m_banner;             // 1023
   CxSkinButton m_closeButton;       // 1006
   CxSkinButton m_advancedButton;    // 1026
   CxSkinButton m_soundButton;       // 1030
