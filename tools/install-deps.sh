@@ -21,6 +21,8 @@ packages=(
   pulseaudio pulseaudio-utils
   # configuration files
   nlohmann-json3-dev
+  # the embedded web view: layout, fetching, JPEG pictures
+  liblitehtml-dev libcurl4-openssl-dev libjpeg-dev
   # measuring
   hyperfine
   # resources: SVG artwork rendered at build time
