@@ -2,9 +2,7 @@
 // Turns the camera's BGR24 frames (bottom-up or top-down rows) into the
 // YUV layouts that readers of the virtual camera take, the right way up,
 // scaled when the output keeps another size. ITU-R BT.601, limited range,
-// as webcams deliver. At the same size one pass does it (chroma from the
-// average of each pair or 2x2 block, see convert/packed_yuv.h); scaling
-// goes through libswscale.
+// as webcams deliver. Built on libswscale.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +43,6 @@ class BgrToYuv {
   bool Convert(const CameraFrameFormat& source, const std::uint8_t* frame, const YuvPicture& target, std::uint8_t* out);
 
  private:
-  static void ConvertSameSize(const CameraFrameFormat& source, const std::uint8_t* frame, const YuvPicture& target,
-                              std::uint8_t* out);
-
   struct ContextDeleter {
     void operator()(SwsContext* context) const;
   };
