@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,8 @@ class PrivateSessionBus {
 )");
     pid_ = ::fork();
     if (pid_ == 0) {
+      // The daemon's notes (such as a file limit it may not raise) are not the test's.
+      if (!freopen("/dev/null", "w", stderr)) _exit(126);
       const std::string option = "--config-file=" + config;
       ::execlp("dbus-daemon", "dbus-daemon", option.c_str(), "--nofork", "--nopidfile", static_cast<char*>(nullptr));
       _exit(127);
