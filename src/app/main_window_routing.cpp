@@ -79,9 +79,12 @@ void CvexmiraDlg::OnSysCommand(UINT command, LPARAM lParam) {
     case ID_TO_SYSTEM_TRAY:
       SendToTray();
       return;
-    default:
-      MinimizeToTrayIfChosen(command);
+    default: {
+      const bool toTray = MinimizeToTrayIfChosen(command);
       CDialogSK::OnSysCommand(command, lParam);
+      // Minimising shows a hidden window again, minimised: one that went to the tray stays hidden.
+      if (toTray) ShowWindow(SW_HIDE);
+    }
   }
 }
 

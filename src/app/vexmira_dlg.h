@@ -164,8 +164,9 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   void SendToTray();
   // "&Restore", the system menu's restore item, a double click on the icon.
   void RestoreFromTray();
-  // A system command: SC_MINIMIZE goes to the tray while the option is on.
-  void MinimizeToTrayIfChosen(UINT command);
+  // A system command: SC_MINIMIZE goes to the tray while the option is on
+  // (true when it went).
+  bool MinimizeToTrayIfChosen(UINT command);
   LRESULT OnTrayIconNotify(WPARAM id, LPARAM mouseMessage);     // WM_USER + 1
   LRESULT OnTrayOutsideNotify(WPARAM id, LPARAM mouseMessage);  // WM_APP + 1000
   void OnTrayMouse(UINT mouseMessage, bool fromIcon);

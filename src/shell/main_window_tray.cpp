@@ -42,8 +42,10 @@ void CvexmiraDlg::RestoreFromTray() {
   if (m_tray.HideIcon()) ShowWindow(SW_RESTORE);
 }
 
-void CvexmiraDlg::MinimizeToTrayIfChosen(UINT command) {
-  if (m_tray.GetTrayOnMinimise() == 1 && (command & 0xFFF0) == SC_MINIMIZE && m_tray.ShowIcon()) ShowWindow(SW_HIDE);
+bool CvexmiraDlg::MinimizeToTrayIfChosen(UINT command) {
+  if (m_tray.GetTrayOnMinimise() != 1 || (command & 0xFFF0) != SC_MINIMIZE || !m_tray.ShowIcon()) return false;
+  ShowWindow(SW_HIDE);
+  return true;
 }
 
 LRESULT CvexmiraDlg::OnTrayIconNotify(WPARAM, LPARAM mouseMessage) {

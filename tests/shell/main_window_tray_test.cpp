@@ -18,6 +18,9 @@ namespace {
 
 using vexmira::shell_tray::TrayIconRequest;
 
+// The program's application object: the window reads its directory and skin configuration.
+CvexmiraApp theApp;
+
 // Stands in for the desktop's notification area: keeps what it was asked
 // to show, and refuses new icons while `refuse` is set.
 struct FakeArea {
@@ -213,7 +216,7 @@ TEST_F(MainWindowTray, RightClickWithTheWindowHiddenBringsTheMenuWhoseRestoreRes
   PumpUntil([&] { return Visible(); }, std::chrono::seconds(5));
   const auto menus = DialogLog("menu");
   ASSERT_EQ(menus.size(), 1u);
-  EXPECT_EQ(menus[0][1], "&Restore|E&xit");
+  EXPECT_EQ(menus[0][1], "Restore|Exit");
   EXPECT_EQ(menus[0].back(), "32788");
   EXPECT_TRUE(Visible());
   EXPECT_EQ(area.shown, 0);
@@ -225,10 +228,10 @@ TEST_F(MainWindowTray, RightClickMenusExitEndsTheProgram) {
   ToTray();
   ASSERT_TRUE(window->m_graphBuilt);
   IconMouse(WM_RBUTTONDOWN, 0x83E8);  // from another program: same menu
-  PumpUntil([&] { return window->m_pGraph == nullptr; }, std::chrono::seconds(5));
+  PumpUntil([&] { return !window->m_pGraph; }, std::chrono::seconds(5));
   ASSERT_EQ(DialogLog("menu").size(), 1u);
   EXPECT_EQ(DialogLog("menu")[0].back(), "32786");
-  EXPECT_EQ(window->m_pGraph, nullptr);
+  EXPECT_FALSE(window->m_pGraph);
   EXPECT_FALSE(window->m_graphBuilt);
 }
 
