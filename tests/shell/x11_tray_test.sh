@@ -4,8 +4,7 @@
 #   - XEmbed: a test tray manager owns the system-tray selection. The first
 #     minimise sends the window to the tray (the icon docks, the window goes);
 #     a double click on the icon brings it back and the icon goes; the next
-#     minimise is an ordinary one; "To System Tray" from the system menu
-#     (Alt+Space) goes to the tray again; a right click on the icon brings
+#     minimise is an ordinary one; the tray button goes to the tray again; a right click on the icon brings
 #     the menu, whose "Restore" restores; then "Exit" from it ends the program.
 #     A screenshot of the tray strip is saved (fourth argument).
 #   - StatusNotifierItem: a test watcher on the private bus takes the item
@@ -60,6 +59,12 @@ wait_for_map_state() {  # state
   done
   return 1
 }
+# The tray button (control 1015) sits at (351, 362) in the window, 138 x 18.
+click_tray_button() {
+  local left top
+  read -r left top < <(window_origin)
+  xdotool mousemove $((left + 351 + 69)) $((top + 362 + 9)) click 1
+}
 wm_state() { xprop -id "$window" WM_STATE 2>/dev/null | awk '/window state:/{print $3}'; }
 answer_dialogs() { printf '%s\n' "$@" >>"$work/dialogs.txt"; }
 menu_answers() { grep -c '^menu' "$work/dialogs.log" 2>/dev/null || true; }
@@ -74,7 +79,7 @@ wait_for_line "$work/manager.log" '^ready' 1 || { echo "FAIL: the tray manager d
 
 x11_program_start "$program" "$devices"
 # The script is read at the first dialog: the answers for the menus to come.
-answer_dialogs "menu To System Tray" "menu Restore" "menu To System Tray" "menu Exit"
+answer_dialogs "menu Restore" "menu Exit"
 
 xdotool windowminimize "$window"
 wait_for_line "$work/manager.log" '^docked' 1 || true
@@ -107,22 +112,20 @@ check "no icon docks for it" "1" "$(grep -c '^docked' "$work/manager.log" || tru
 xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
 wait_for_map_state IsViewable || true
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key alt+space
+click_tray_button
 wait_for_line "$work/manager.log" '^docked' 2 || true
-check "To System Tray from the system menu docks the icon again" "2" "$(grep -c '^docked' "$work/manager.log" || true)"
+check "the tray button docks the icon again" "2" "$(grep -c '^docked' "$work/manager.log" || true)"
 wait_for_map_state IsUnMapped || true
 check "and the window leaves the screen" "IsUnMapped" "$(map_state)"
 
 read -r _ icon_id icon_x icon_y icon_w icon_h < <(grep '^docked' "$work/manager.log" | tail -1)
 xdotool mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 3
 wait_for_map_state IsViewable || true
-check "the right-click menu lists Restore and Exit" "Restore|Exit" "$(grep '^menu' "$work/dialogs.log" | sed -n 2p | cut -f2)"
+check "the right-click menu lists Restore and Exit" "Restore|Exit" "$(grep '^menu' "$work/dialogs.log" | sed -n 1p | cut -f2)"
 check "its Restore restores the window" "IsViewable" "$(map_state)"
 check "and takes the icon away" "2" "$(grep -c '^undocked' "$work/manager.log" || true)"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key alt+space
+click_tray_button
 wait_for_line "$work/manager.log" '^docked' 3 || true
 read -r _ icon_id icon_x icon_y icon_w icon_h < <(grep '^docked' "$work/manager.log" | tail -1)
 xdotool mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 3
@@ -160,12 +163,10 @@ check "Activate restores the window" "IsViewable" "$(map_state)"
 wait_for_line "$work/watcher.log" '^gone' 1 || true
 check "the item leaves the watcher" "1" "$(grep -c '^gone' "$work/watcher.log" || true)"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-answer_dialogs "menu To System Tray"
-xdotool key alt+space
+click_tray_button
 wait_for_line "$work/watcher.log" '^registered' 2 || true
 wait_for_map_state IsUnMapped || true
-check "To System Tray registers the item again" "IsUnMapped 2" "$(map_state) $(grep -c '^registered' "$work/watcher.log" || true)"
+check "the tray button registers the item again" "IsUnMapped 2" "$(map_state) $(grep -c '^registered' "$work/watcher.log" || true)"
 check "ContextMenu is answered" "ok" "$(ask 'contextmenu 1100 10')"
 wait_for_map_state IsViewable || true
 check "ContextMenu brings the menu, whose Restore restores" "IsViewable" "$(map_state)"
