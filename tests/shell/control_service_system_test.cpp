@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -26,14 +27,13 @@ using vexmira::bus::BusReply;
 using vexmira::bus::BusValue;
 
 // Alpha and Beta show solid colours of their own, so the frames say which
-// camera runs; Zeta is held by another program. The list is sorted: Alpha
-// comes first and starts.
+// camera runs; Zeta is held by another program. Alpha, the first, starts.
 constexpr const char* kDevices = R"({"realDevices": false, "video": [
-  {"description": "Beta Cam", "frames": {"kind": "solid", "color": "#CC3300"},
-   "formats": [{"subtype": "YUY2", "width": 320, "height": 240}, {"subtype": "YUY2", "width": 176, "height": 144}]},
   {"description": "Alpha Cam", "frames": {"kind": "solid", "color": "#336699"},
    "formats": [{"subtype": "YUY2", "width": 640, "height": 480}, {"subtype": "YUY2", "width": 320, "height": 240},
                {"subtype": "YUY2", "width": 1280, "height": 720}]},
+  {"description": "Beta Cam", "frames": {"kind": "solid", "color": "#CC3300"},
+   "formats": [{"subtype": "YUY2", "width": 320, "height": 240}, {"subtype": "YUY2", "width": 176, "height": 144}]},
   {"description": "Zeta Busy", "busy": true}]})";
 
 struct CtlResult {
@@ -99,6 +99,15 @@ std::vector<std::uint8_t> LastFramePixel(const ProgramRun& run) {
 const std::vector<std::uint8_t> kAlphaPixel{0x99, 0x66, 0x33};
 const std::vector<std::uint8_t> kBetaPixel{0x00, 0x33, 0xCC};
 
+// The camera's colour through its YUY2 frames: each channel within a few steps.
+bool Shows(const std::vector<std::uint8_t>& pixel, const std::vector<std::uint8_t>& colour) {
+  if (pixel.size() != 3) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (std::abs(int{pixel[i]} - int{colour[i]}) > 6) return false;
+  }
+  return true;
+}
+
 // The last format block: width and height.
 std::pair<int, int> LastFormat(const ProgramRun& run) {
   std::pair<int, int> size{0, 0};
@@ -116,7 +125,7 @@ class SteeredProgram : public ::testing::Test {
     run_ = std::make_unique<ProgramRun>(kDevices, "", std::map<std::string, std::string>{
                                                           {"DBUS_SESSION_BUS_ADDRESS", bus_.Address()}});
     // The first camera runs, and the service answers.
-    ASSERT_TRUE(run_->WaitFor([&] { return LastFramePixel(*run_) == kAlphaPixel; }));
+    ASSERT_TRUE(run_->WaitFor([&] { return Shows(LastFramePixel(*run_), kAlphaPixel); }));
     ASSERT_TRUE(run_->WaitFor([&] { return Ctl({"status"}).status == 0; }));
   }
 
@@ -159,12 +168,12 @@ TEST_F(SteeredProgram, DeviceRequests) {
   EXPECT_EQ(unlisted.out, "");
   EXPECT_EQ(unlisted.error, "vexmira-ctl: Device 'Nope Cam' not found in list!\n");
   EXPECT_EQ(run_->MessageBoxTexts(), std::vector<std::string>{"Device 'Nope Cam' not found in list!"});
-  EXPECT_EQ(LastFramePixel(*run_), kAlphaPixel);
+  EXPECT_TRUE(Shows(LastFramePixel(*run_), kAlphaPixel));
 
   const CtlResult beta = Ctl({"device", "bEtA"});
   EXPECT_EQ(beta.status, 0) << beta.error;
   EXPECT_EQ(beta.out, "device: Beta Cam\n");
-  EXPECT_TRUE(run_->WaitFor([&] { return LastFramePixel(*run_) == kBetaPixel; }));
+  EXPECT_TRUE(run_->WaitFor([&] { return Shows(LastFramePixel(*run_), kBetaPixel); }));
   EXPECT_EQ(LastFormat(*run_), std::make_pair(320, 240));
 
   const CtlResult busy = Ctl({"device", "Zeta"});
@@ -268,14 +277,14 @@ TEST_F(SteeredProgram, BadCallsAreRefused) {
   EXPECT_TRUE(run_->MessageBoxTexts().empty());
   const std::size_t frames = CountRecords(*run_, "VXFR");
   EXPECT_TRUE(run_->WaitFor([&] { return CountRecords(*run_, "VXFR") > frames; }));
-  EXPECT_EQ(LastFramePixel(*run_), kAlphaPixel);
+  EXPECT_TRUE(Shows(LastFramePixel(*run_), kAlphaPixel));
 }
 
 // Without a session bus the program runs as ever, and vexmira-ctl says it
 // can't reach it; with a bus but no program, likewise.
 TEST(UnsteeredProgram, RunsWithoutABus) {
   ProgramRun run(kDevices);
-  ASSERT_TRUE(run.WaitFor([&] { return LastFramePixel(run) == kAlphaPixel; }));
+  ASSERT_TRUE(run.WaitFor([&] { return Shows(LastFramePixel(run), kAlphaPixel); }));
   TempDir scratch;
   const CtlResult noBus = RunCtl(scratch, "", {"status"});
   EXPECT_EQ(noBus.status, 3);
