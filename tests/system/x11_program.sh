@@ -31,6 +31,10 @@ x11_program_setup() {
   start_private_xvfb 1280x1024x24 "$work/xvfb.log" || { echo "FAIL: no X server"; exit 1; }
   pids+=("$xvfb_pid")
   export DISPLAY="$display" VEXMIRA_DISPLAY=x11
+  # A session bus that does not exist: the program under test never reaches
+  # the desktop's panel or control names (scripts that need a bus start their
+  # own and set this again).
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
   sleep 0.5
