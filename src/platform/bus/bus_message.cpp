@@ -42,22 +42,22 @@ std::optional<BusScalar> ReadScalar(DBusMessageIter* it) {
     case DBUS_TYPE_BOOLEAN: {
       dbus_bool_t value = FALSE;
       dbus_message_iter_get_basic(it, &value);
-      return BusScalar{value != FALSE};
+      return std::optional<BusScalar>(std::in_place, std::in_place_type<bool>, value != FALSE);
     }
     case DBUS_TYPE_INT32: {
       dbus_int32_t value = 0;
       dbus_message_iter_get_basic(it, &value);
-      return BusScalar{static_cast<std::int32_t>(value)};
+      return std::optional<BusScalar>(std::in_place, std::in_place_type<std::int32_t>, value);
     }
     case DBUS_TYPE_UINT32: {
       dbus_uint32_t value = 0;
       dbus_message_iter_get_basic(it, &value);
-      return BusScalar{static_cast<std::uint32_t>(value)};
+      return std::optional<BusScalar>(std::in_place, std::in_place_type<std::uint32_t>, value);
     }
     case DBUS_TYPE_STRING: {
       const char* value = nullptr;
       dbus_message_iter_get_basic(it, &value);
-      return BusScalar{std::string(value != nullptr ? value : "")};
+      return std::optional<BusScalar>(std::in_place, std::in_place_type<std::string>, value != nullptr ? value : "");
     }
     case DBUS_TYPE_ARRAY: {
       if (dbus_message_iter_get_element_type(it) != DBUS_TYPE_STRING) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<BusScalar> ReadScalar(DBusMessageIter* it) {
         texts.emplace_back(value != nullptr ? value : "");
         dbus_message_iter_next(&element);
       }
-      return BusScalar{std::move(texts)};
+      return std::optional<BusScalar>(std::in_place, std::in_place_type<std::vector<std::string>>, std::move(texts));
     }
     default:
       return std::nullopt;
