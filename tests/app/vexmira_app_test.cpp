@@ -1,6 +1,7 @@
 #include "app/vexmira_app.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/module_path.h"
 #include "platform/base/named_mutex.h"
@@ -38,11 +40,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppDirectory,
                                            DirectoryCase{"/vexmira", "/", "//skin/skin.cfg"},
                                            DirectoryCase{"vexmira", "/", "//skin/skin.cfg"}));
 
-// Each test gets its own runtime directory, so the guard it takes is its own
-// and never that of a copy of the program running on this desktop.
+// Each test gets its own runtime directory and its own guard scope, so the
+// guard it takes is its own and never that of a copy of the program running
+// on this desktop or in a parallel test; copies it starts inherit both.
 class SingleInstance : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1); }
+  void SetUp() override {
+    ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    ::setenv(kNamedObjectScopeVariable, runtime.Path().c_str(), 1);
+  }
 
   // Forks a process that takes the guard and waits to be killed.
   pid_t StartHolder() {
@@ -72,9 +78,10 @@ class SingleInstance : public ::testing::Test {
 };
 
 // Runs the program and expects a normal, silent end.
-void ExpectSilentNormalExit() {
+void ExpectSilentNormalExit(const std::string& environment = "") {
   TempDir out;
-  const std::string command = std::string(VEXMIRA_BINARY) + " >" + out.Path("stdout") + " 2>" + out.Path("stderr");
+  const std::string command =
+      environment + " " + VEXMIRA_BINARY + " >" + out.Path("stdout") + " 2>" + out.Path("stderr");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -86,6 +93,78 @@ TEST_F(SingleInstance, SecondCopyExitsAtOnceSilentlyWithStatusZero) {
   const pid_t holder = StartHolder();
   ExpectSilentNormalExit();
   Kill(holder);
+}
+
+// The guard does not move with the runtime directory: a copy that sees
+// another one, or none, is refused all the same.
+TEST_F(SingleInstance, SecondCopyWithAnotherRuntimeDirectoryIsRefused) {
+  const pid_t holder = StartHolder();
+  TempDir otherRuntime;
+  ExpectSilentNormalExit("XDG_RUNTIME_DIR=" + otherRuntime.Path().string());
+  ExpectSilentNormalExit("env -u XDG_RUNTIME_DIR");
+  Kill(holder);
+}
+
+// Moves this process into a network namespace of its own, whose abstract
+// socket names no other process on the machine sees, keeping its user id.
+bool EnterPrivateNetworkNamespace() {
+  if (::unshare(CLONE_NEWNET) == 0) return true;
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return false;
+  auto write = [](const char* path, const std::string& text) {
+    std::ofstream file(path);
+    file << text;
+    return static_cast<bool>(file.flush());
+  };
+  return write("/proc/self/setgroups", "deny") &&
+         write("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+         write("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
+// A copy started with an empty environment (env -i) has no scope, no runtime
+// directory, no display: it is still refused while a copy of the same user
+// runs. The holder takes the unscoped guard, which would be the desktop's, so
+// holder and copy run in a network namespace of their own.
+TEST_F(SingleInstance, SecondCopyWithAnEmptyEnvironmentIsRefused) {
+  TempDir out;
+  const std::string stdoutPath = out.Path("stdout");
+  const std::string stderrPath = out.Path("stderr");
+  // The sanitizers' own settings are all the copy gets.
+  std::vector<std::string> entries;
+  for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = ::getenv(kept)) entries.push_back(std::string(kept) + "=" + value);
+  }
+  std::vector<char*> envp;
+  for (auto& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  enum : int { kNoNamespace = 40, kNotHeld, kCopyDidNotExit };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!EnterPrivateNetworkNamespace()) _exit(kNoNamespace);
+    ::unsetenv(kNamedObjectScopeVariable);
+    HANDLE held = CreateMutexA(nullptr, TRUE, kInstanceMutexName);
+    if (held == nullptr || GetLastError() != ERROR_SUCCESS) _exit(kNotHeld);
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+      if (!freopen(stdoutPath.c_str(), "w", stdout) || !freopen(stderrPath.c_str(), "w", stderr)) _exit(126);
+      char* argv[] = {const_cast<char*>(VEXMIRA_BINARY), nullptr};
+      ::execve(VEXMIRA_BINARY, argv, envp.data());
+      _exit(127);
+    }
+    int status = 0;
+    if (copy < 0 || ::waitpid(copy, &status, 0) != copy || !WIFEXITED(status)) _exit(kCopyDidNotExit);
+    _exit(WEXITSTATUS(status));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no network namespace can be made here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::filesystem::file_size(stdoutPath), 0u);
+  EXPECT_EQ(std::filesystem::file_size(stderrPath), 0u);
 }
 
 // Alone, the program takes the guard, shows its window and runs until it is

@@ -49,6 +49,8 @@ ProgramRun::ProgramRun(const std::string& devicesJson, const std::string& dialog
       {"VEXMIRA_DIALOGS", script},
       {"VEXMIRA_VCAM", "records:" + CameraPath()},
       {"XDG_RUNTIME_DIR", dir_.Path("runtime")},
+      // The single-instance guard of this run alone, so runs in parallel never meet.
+      {"VEXMIRA_INSTANCE_SCOPE", dir_.Path().string()},
       {"HOME", dir_.Path("runtime")},
   };
   for (auto& [name, value] : extraEnvironment) environment[name] = value;

@@ -45,7 +45,7 @@ x11_program_start() {  # program devices-json
   printf 'log %s\n' "$work/dialogs.log" >"$work/dialogs.txt"
   mkdir -p "$work/runtime"
   VEXMIRA_DEVICES="$work/devices.json" VEXMIRA_DIALOGS="$work/dialogs.txt" VEXMIRA_VCAM=none \
-    XDG_RUNTIME_DIR="$work/runtime" "$1" >"$work/program.log" 2>&1 &
+    XDG_RUNTIME_DIR="$work/runtime" VEXMIRA_INSTANCE_SCOPE="$work" "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
   window=""
