@@ -123,6 +123,10 @@ class Presenter {
   // The whole screen as the user would see it (the program's surfaces over
   // a background), for screenshots. Empty when the presenter cannot read it.
   virtual std::vector<std::uint32_t> CaptureScreen(Box& area) = 0;
+
+  // The surface as other programs name a parent window in the desktop
+  // portals: "x11:<hexadecimal window id>"; empty when it has no such name.
+  virtual std::string ExternalHandle(SurfaceId) const { return {}; }
 };
 
 // The presenter chosen by VEXMIRA_DISPLAY: "x11" (the default when DISPLAY

@@ -357,6 +357,14 @@ class X11PresenterImpl final : public X11Presenter {
     return std::make_pair(rx, ry);
   }
 
+  std::string ExternalHandle(SurfaceId id) const override {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "x11:%lx", static_cast<unsigned long>(it->second.window));
+    return text;
+  }
+
   std::vector<std::uint32_t> CaptureScreen(Box& area) override {
     area = Screen();
     XImage* image = XGetImage(display_, root_, 0, 0, static_cast<unsigned>(area.Width()),

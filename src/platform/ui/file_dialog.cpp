@@ -1,5 +1,5 @@
-// The file dialogs: scripted, or a small dialog of a folder listing, a name
-// field and OK / Cancel.
+// The file dialogs: scripted, the desktop's file chooser, or a small dialog
+// of a folder listing, a name field and OK / Cancel.
 
 #include <fnmatch.h>
 
@@ -17,6 +17,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/list_box_control.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/portal_file_chooser.h"
 #include "platform/ui/static_control.h"
 
 namespace vexmira::ui {
@@ -223,6 +224,11 @@ BOOL Run(OPENFILENAMEA* r, bool save) {
     const bool delivered = !cancelled && Deliver(*r, *answer);
     script->Log("file", {save ? "save" : "open", title}, delivered ? std::string(r->lpstrFile) : std::string("CANCEL"));
     return delivered ? TRUE : FALSE;
+  }
+  if (std::optional<PortalChoice> choice = ChooseWithPortal(*r, save, title)) {
+    if (!choice->path) return FALSE;
+    if (choice->filterIndex) r->nFilterIndex = *choice->filterIndex;
+    return Deliver(*r, *choice->path) ? TRUE : FALSE;
   }
   Browser b;
   b.request = r;

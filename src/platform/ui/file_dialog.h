@@ -2,8 +2,10 @@
 // The file dialogs: choose a file to open or a name to save under.
 //
 // With a dialog script active (VEXMIRA_DIALOGS) the script's next "file"
-// answer is the choice and nothing is shown; otherwise a dialog lists the
-// current folder, filtered by the chosen pattern, with a name field.
+// answer is the choice and nothing is shown; otherwise the desktop's file
+// chooser (the XDG desktop portal) is asked when the session has one; else
+// a dialog lists the current folder, filtered by the chosen pattern, with a
+// name field.
 
 #include <string>
 #include <vector>
