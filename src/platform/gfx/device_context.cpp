@@ -20,7 +20,7 @@ HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
 
 BOOL DeleteDC(HDC dc) {
   DeviceContext* live = FindDc(dc);
-  return live && GdiTable::Instance().DeleteDc(live) ? TRUE : FALSE;
+  return live && GdiTable::Instance().DeleteDc(dc) ? TRUE : FALSE;
 }
 
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, SIZE size) {
@@ -53,7 +53,7 @@ POINT GetDCSurfaceOrigin(HDC dc) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   DeviceContext* live = FindDc(dc);
-  gdi::Object* selected = GdiTable::Instance().FindObject(object);
+  GdiObject* selected = GdiTable::Instance().FindObject(object);
   if (!live || !selected) return nullptr;
   if (selected->Kind() == gdi::ObjectKind::Region) {
     // A region's type comes back in the handle's place, as the desktop does.
@@ -69,13 +69,13 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
   const DcState& state = live->State();
   switch (kind) {
     case OBJ_BITMAP:
-      return state.bitmap;
+      return state.bitmap ? state.bitmap->Handle() : nullptr;
     case OBJ_BRUSH:
-      return state.brush;
+      return state.brush ? state.brush->Handle() : nullptr;
     case OBJ_PEN:
-      return state.pen;
+      return state.pen ? state.pen->Handle() : nullptr;
     case OBJ_FONT:
-      return state.font;
+      return state.font ? state.font->Handle() : nullptr;
     default:
       return nullptr;
   }

@@ -129,17 +129,17 @@ namespace {
 template <typename T>
 HGDIOBJ Swap(T*& slot, T* object, const DeviceContext* holder) {
   T* previous = slot;
-  if (previous == object) return previous;
+  if (previous == object) return previous->Handle();
   GdiTable& table = GdiTable::Instance();
   if (!table.Hold(object, holder)) return nullptr;
   slot = object;
   if (previous) table.LetGo(previous);
-  return previous;
+  return previous ? previous->Handle() : nullptr;
 }
 
 }  // namespace
 
-HGDIOBJ DeviceContext::Select(gdi::Object* object) {
+HGDIOBJ DeviceContext::Select(GdiObject* object) {
   switch (object->Kind()) {
     case gdi::ObjectKind::Bitmap:
       if (m_type != Type::Memory) return nullptr;

@@ -56,7 +56,7 @@ struct PaintTarget {
   }
 };
 
-class DeviceContext final : public gdi::DcHandle {
+class DeviceContext final {
  public:
   enum class Type { Memory, Screen, Surface };
 
@@ -64,7 +64,11 @@ class DeviceContext final : public gdi::DcHandle {
   static std::unique_ptr<DeviceContext> CreateMemory();
   static std::unique_ptr<DeviceContext> CreateScreen();
   static std::unique_ptr<DeviceContext> CreateOnSurface(std::shared_ptr<Surface> surface, POINT origin, SIZE size);
-  ~DeviceContext() override;
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+  ~DeviceContext();
+
+  HDC Handle() const { return m_handle; }
 
   Type GetType() const { return m_type; }
   DcState& State() { return m_state; }
@@ -91,16 +95,18 @@ class DeviceContext final : public gdi::DcHandle {
 
   // Selection: puts the object in the current state and returns the previous
   // one; null when the object cannot be held.
-  HGDIOBJ Select(gdi::Object* object);
+  HGDIOBJ Select(GdiObject* object);
 
   int Save();
   bool Restore(int level);
 
  private:
+  friend class GdiTable;
   explicit DeviceContext(Type type);
   void HoldAll(const DcState& state);
   void LetGoAll(const DcState& state);
 
+  HDC m_handle = nullptr;  // set by the table
   Type m_type;
   DcState m_state;
   std::vector<DcState> m_saved;

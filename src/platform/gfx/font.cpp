@@ -7,7 +7,7 @@
 #include "platform/gfx/font_face.h"
 #include "platform/gfx/gdi_table.h"
 
-FontObject::FontObject(const LOGFONTA& description) : m_description(description) {
+FontObject::FontObject(const LOGFONTA& description) : GdiObject(kKind), m_description(description) {
   m_description.lfFaceName[LF_FACESIZE - 1] = '\0';
 }
 

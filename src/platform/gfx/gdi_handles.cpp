@@ -36,7 +36,7 @@ BITMAP DescribeBitmap(const Surface& surface) {
 }  // namespace
 
 DWORD GetObjectType(HGDIOBJ object) {
-  const gdi::Object* live = GdiTable::Instance().FindObject(object);
+  const GdiObject* live = GdiTable::Instance().FindObject(object);
   return live && live->Kind() != gdi::ObjectKind::Icon ? static_cast<DWORD>(live->Kind()) : 0;
 }
 
@@ -48,14 +48,14 @@ DWORD GetObjectType(HDC dc) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   GdiTable& table = GdiTable::Instance();
-  const gdi::Object* live = table.FindObject(object);
+  const GdiObject* live = table.FindObject(object);
   if (!live || live->Kind() == gdi::ObjectKind::Icon) return FALSE;
   return table.DeleteObject(object) ? TRUE : FALSE;
 }
 
 int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   GdiTable& table = GdiTable::Instance();
-  gdi::Object* live = table.FindObject(object);
+  GdiObject* live = table.FindObject(object);
   if (!live) return 0;
   switch (live->Kind()) {
     case gdi::ObjectKind::Bitmap:

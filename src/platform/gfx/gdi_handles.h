@@ -11,6 +11,15 @@
 // process-wide table: a handle that was never made, or whose object was
 // deleted, is refused by every call (FALSE, null or 0), never dereferenced.
 //
+// A handle is not an address. Its value names a slot of the table and the
+// generation of the object made in that slot; a slot is reused for later
+// objects with the next generation, so a handle kept after its object was
+// deleted never names a newer object, however often the slot is reused, and
+// the table stays as large as the most objects alive at once. The handle
+// types are empty classes that are never instantiated and have no virtual
+// functions, so converting between them (HBRUSH to HGDIOBJ and back) never
+// reads through the value, also under the sanitizers.
+//
 // Ownership: whoever receives a new handle owns it and releases it with
 // DeleteObject (DeleteDC for a memory or surface DC). Stock objects
 // (GetStockObject, GetSysColorBrush) belong to the process; deleting them does
@@ -27,55 +36,22 @@ namespace gdi {
 // Icon has no OBJ_* value.
 enum class ObjectKind : int { Pen = 1, Brush = 2, DeviceContext = 3, Font = 6, Bitmap = 7, Region = 8, Icon = 0x100 };
 
-// Opaque bases of the handle types; the objects themselves are private to the layer.
+// The handle types: opaque, never instantiated (see above).
 class Object {
  public:
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
-
-  ObjectKind Kind() const { return m_kind; }
-
- protected:
-  explicit Object(ObjectKind kind) : m_kind(kind) {}
-
- private:
-  ObjectKind m_kind;
+  Object() = delete;
 };
 
-class BitmapHandle : public Object {
- protected:
-  BitmapHandle() : Object(ObjectKind::Bitmap) {}
-};
-class BrushHandle : public Object {
- protected:
-  BrushHandle() : Object(ObjectKind::Brush) {}
-};
-class PenHandle : public Object {
- protected:
-  PenHandle() : Object(ObjectKind::Pen) {}
-};
-class FontHandle : public Object {
- protected:
-  FontHandle() : Object(ObjectKind::Font) {}
-};
-class RegionHandle : public Object {
- protected:
-  RegionHandle() : Object(ObjectKind::Region) {}
-};
-class IconHandle : public Object {
- protected:
-  IconHandle() : Object(ObjectKind::Icon) {}
-};
+class BitmapHandle : public Object {};
+class BrushHandle : public Object {};
+class PenHandle : public Object {};
+class FontHandle : public Object {};
+class RegionHandle : public Object {};
+class IconHandle : public Object {};
 
 class DcHandle {
  public:
-  DcHandle(const DcHandle&) = delete;
-  DcHandle& operator=(const DcHandle&) = delete;
-  virtual ~DcHandle() = default;
-
- protected:
-  DcHandle() = default;
+  DcHandle() = delete;
 };
 
 }  // namespace gdi

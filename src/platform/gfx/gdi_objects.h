@@ -13,11 +13,33 @@
 #include "platform/gfx/surface.h"
 
 class FontFace;
+class GdiTable;
 
-class BitmapObject final : public gdi::BitmapHandle {
+// What every object behind a handle has: its kind and, once the table has
+// taken it, its handle.
+class GdiObject {
  public:
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  virtual ~GdiObject() = default;
+
+  gdi::ObjectKind Kind() const { return m_kind; }
+  HGDIOBJ Handle() const { return m_handle; }
+
+ protected:
+  explicit GdiObject(gdi::ObjectKind kind) : m_kind(kind) {}
+
+ private:
+  friend class GdiTable;
+  gdi::ObjectKind m_kind;
+  HGDIOBJ m_handle = nullptr;  // set by the table
+};
+
+class BitmapObject final : public GdiObject {
+ public:
+  using HandleType = HBITMAP;
   static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Bitmap;
-  explicit BitmapObject(std::shared_ptr<Surface> surface) : m_surface(std::move(surface)) {}
+  explicit BitmapObject(std::shared_ptr<Surface> surface) : GdiObject(kKind), m_surface(std::move(surface)) {}
 
   Surface& Pixels() const { return *m_surface; }
   const std::shared_ptr<Surface>& SharedSurface() const { return m_surface; }
@@ -26,10 +48,11 @@ class BitmapObject final : public gdi::BitmapHandle {
   std::shared_ptr<Surface> m_surface;
 };
 
-class BrushObject final : public gdi::BrushHandle {
+class BrushObject final : public GdiObject {
  public:
+  using HandleType = HBRUSH;
   static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Brush;
-  explicit BrushObject(const LOGBRUSH& description) : m_description(description) {}
+  explicit BrushObject(const LOGBRUSH& description) : GdiObject(kKind), m_description(description) {}
 
   const LOGBRUSH& Description() const { return m_description; }
   bool IsHollow() const { return m_description.lbStyle == BS_NULL; }
@@ -39,10 +62,11 @@ class BrushObject final : public gdi::BrushHandle {
   LOGBRUSH m_description;
 };
 
-class PenObject final : public gdi::PenHandle {
+class PenObject final : public GdiObject {
  public:
+  using HandleType = HPEN;
   static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Pen;
-  explicit PenObject(const LOGPEN& description) : m_description(description) {}
+  explicit PenObject(const LOGPEN& description) : GdiObject(kKind), m_description(description) {}
 
   const LOGPEN& Description() const { return m_description; }
   bool IsNull() const { return m_description.lopnStyle == static_cast<UINT>(PS_NULL); }
@@ -53,8 +77,9 @@ class PenObject final : public gdi::PenHandle {
   LOGPEN m_description;
 };
 
-class FontObject final : public gdi::FontHandle {
+class FontObject final : public GdiObject {
  public:
+  using HandleType = HFONT;
   static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Font;
   explicit FontObject(const LOGFONTA& description);
   ~FontObject() override;
@@ -69,10 +94,11 @@ class FontObject final : public gdi::FontHandle {
   std::shared_ptr<FontFace> m_face;
 };
 
-class RegionObject final : public gdi::RegionHandle {
+class RegionObject final : public GdiObject {
  public:
+  using HandleType = HRGN;
   static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Region;
-  explicit RegionObject(PixelRegion region) : m_region(std::move(region)) {}
+  explicit RegionObject(PixelRegion region) : GdiObject(kKind), m_region(std::move(region)) {}
 
   PixelRegion& Area() { return m_region; }
 
@@ -82,10 +108,11 @@ class RegionObject final : public gdi::RegionHandle {
 
 // An icon: one picture with straight (not premultiplied) alpha in the alpha
 // byte. The pixels never change once made, so they are shared freely.
-class IconObject final : public gdi::IconHandle {
+class IconObject final : public GdiObject {
  public:
+  using HandleType = HICON;
   static constexpr gdi::ObjectKind kKind = gdi::ObjectKind::Icon;
-  explicit IconObject(std::shared_ptr<const Surface> picture) : m_picture(std::move(picture)) {}
+  explicit IconObject(std::shared_ptr<const Surface> picture) : GdiObject(kKind), m_picture(std::move(picture)) {}
 
   const Surface& Picture() const { return *m_picture; }
   const std::shared_ptr<const Surface>& SharedPicture() const { return m_picture; }

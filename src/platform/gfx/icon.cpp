@@ -87,7 +87,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 BOOL DestroyIcon(HICON icon) {
   GdiTable& table = GdiTable::Instance();
   IconObject* object = table.Find<IconObject>(icon);
-  return object && table.DeleteObject(object) ? TRUE : FALSE;
+  return object && table.DeleteObject(icon) ? TRUE : FALSE;
 }
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {

@@ -198,7 +198,8 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
 BOOL PaintRgn(HDC dc, HRGN region) {
   const DeviceContext* live = FindDc(dc);
   if (!live) return FALSE;
-  return FillRgn(dc, region, live->State().brush);
+  const BrushObject* brush = live->State().brush;
+  return brush ? FillRgn(dc, region, static_cast<HBRUSH>(brush->Handle())) : FALSE;
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {

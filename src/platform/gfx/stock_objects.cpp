@@ -11,11 +11,11 @@
 namespace {
 
 template <typename T, typename Description>
-T* MakeStock(const Description& description) {
+typename T::HandleType MakeStock(const Description& description) {
   return GdiTable::Instance().Add(std::make_unique<T>(description), /*stock=*/true);
 }
 
-FontObject* MakeStockFont(const char* face, LONG height, BYTE pitchAndFamily) {
+HFONT MakeStockFont(const char* face, LONG height, BYTE pitchAndFamily) {
   LOGFONTA description{};
   description.lfHeight = height;
   description.lfWeight = FW_NORMAL;
@@ -60,13 +60,13 @@ HGDIOBJ GetStockObject(int index) {
   return Stock().objects[static_cast<std::size_t>(index)];
 }
 
-BrushObject* DefaultBrush() { return static_cast<BrushObject*>(GetStockObject(WHITE_BRUSH)); }
-PenObject* DefaultPen() { return static_cast<PenObject*>(GetStockObject(BLACK_PEN)); }
-FontObject* DefaultFont() { return static_cast<FontObject*>(GetStockObject(SYSTEM_FONT)); }
+BrushObject* DefaultBrush() { return GdiTable::Instance().Find<BrushObject>(GetStockObject(WHITE_BRUSH)); }
+PenObject* DefaultPen() { return GdiTable::Instance().Find<PenObject>(GetStockObject(BLACK_PEN)); }
+FontObject* DefaultFont() { return GdiTable::Instance().Find<FontObject>(GetStockObject(SYSTEM_FONT)); }
 
 BitmapObject* DefaultBitmap() {
-  static BitmapObject* bitmap =
+  static BitmapObject* bitmap = GdiTable::Instance().Find<BitmapObject>(
       GdiTable::Instance().Add(std::make_unique<BitmapObject>(Surface::Create(1, 1, PixelFormat::Monochrome)),
-                               /*stock=*/true);
+                               /*stock=*/true));
   return bitmap;
 }

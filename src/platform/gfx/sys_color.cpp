@@ -53,8 +53,8 @@ DWORD GetSysColor(int index) { return ValidIndex(index) ? kSystemColours[static_
 
 HBRUSH GetSysColorBrush(int index) {
   if (!ValidIndex(index)) return nullptr;
-  static const std::array<BrushObject*, kColourCount> brushes = [] {
-    std::array<BrushObject*, kColourCount> made{};
+  static const std::array<HBRUSH, kColourCount> brushes = [] {
+    std::array<HBRUSH, kColourCount> made{};
     for (std::size_t i = 0; i < made.size(); ++i) {
       made[i] = GdiTable::Instance().Add(std::make_unique<BrushObject>(LOGBRUSH{BS_SOLID, kSystemColours[i], 0}),
                                          /*stock=*/true);

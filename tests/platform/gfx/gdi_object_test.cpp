@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
+#include <vector>
 
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/tiny_canvas.h"
@@ -151,6 +153,66 @@ TEST(Lifetime, DeadHandlesAreRefusedEverywhere) {
   EXPECT_EQ(GetRgnBox(region, &box), ERROR);
   EXPECT_FALSE(PtInRegion(region, 0, 0));
   EXPECT_FALSE(DeleteObject(nullptr));
+}
+
+// A handle kept after its object was deleted never names a newer object:
+// brushes (and contexts) are made and deleted until many new ones have taken
+// the place the old one had, the way a window that makes a brush per paint
+// does, and every call still refuses the old handle while the new ones work.
+TEST(Lifetime, AStaleHandleNeverNamesANewerObject) {
+  TinyCanvas canvas(2, 2);
+  canvas.Fill(RGB(1, 2, 3));
+  HBRUSH stale = CreateSolidBrush(RGB(200, 0, 0));
+  ASSERT_TRUE(DeleteObject(stale));
+  HDC staleDc = CreateCompatibleDC(nullptr);
+  ASSERT_TRUE(DeleteDC(staleDc));
+
+  std::set<const void*> seen{stale, staleDc};
+  int repeated = -1;  // the first brush or context whose handle had been seen before
+  for (int i = 0; i < 20000 && repeated < 0; ++i) {
+    HBRUSH made = CreateSolidBrush(RGB(0, 0, i & 0xFF));
+    HDC madeDc = CreateCompatibleDC(nullptr);
+    if (!seen.insert(made).second || !seen.insert(madeDc).second) repeated = i;
+    ASSERT_TRUE(DeleteObject(made));
+    ASSERT_TRUE(DeleteDC(madeDc));
+  }
+  EXPECT_EQ(repeated, -1) << "a handle value came back";
+  HBRUSH fresh = CreateSolidBrush(RGB(0, 200, 0));
+  HDC freshDc = CreateCompatibleDC(nullptr);
+
+  RECT all{0, 0, 2, 2};
+  LOGBRUSH description{};
+  EXPECT_EQ(GetObjectType(stale), 0u);
+  EXPECT_EQ(GetObjectA(stale, sizeof(description), &description), 0);
+  EXPECT_EQ(SelectObject(canvas.Dc(), stale), nullptr);
+  EXPECT_FALSE(FillRect(canvas.Dc(), &all, stale));
+  EXPECT_FALSE(DeleteObject(stale));
+  EXPECT_EQ(canvas.Pixels(), std::vector<COLORREF>(4, RGB(1, 2, 3))) << "the stale brush drew";
+
+  EXPECT_EQ(GetObjectType(staleDc), 0u);
+  EXPECT_EQ(SelectObject(staleDc, fresh), nullptr);
+  EXPECT_FALSE(FillRect(staleDc, &all, fresh));
+  EXPECT_FALSE(DeleteDC(staleDc));
+
+  // The newer objects were not touched by any of that.
+  EXPECT_EQ(GetObjectType(fresh), OBJ_BRUSH);
+  EXPECT_EQ(GetObjectType(freshDc), OBJ_MEMDC);
+  EXPECT_TRUE(FillRect(canvas.Dc(), &all, fresh));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 1, 1), RGB(0, 200, 0));
+  EXPECT_TRUE(DeleteObject(fresh));
+  EXPECT_TRUE(DeleteDC(freshDc));
+}
+
+// Object and context handles never stand for one another.
+TEST(Lifetime, AContextHandleIsNoObjectHandleAndTheOtherWayRound) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 1, 1));
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(dc)), 0u);
+  EXPECT_EQ(GetObjectType(reinterpret_cast<HDC>(brush)), 0u);
+  EXPECT_FALSE(DeleteDC(reinterpret_cast<HDC>(brush)));
+  EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(dc)));
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_TRUE(DeleteDC(dc));
 }
 
 TEST(Lifetime, StockObjectsSurviveDeletion) {
