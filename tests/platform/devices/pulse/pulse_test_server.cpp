@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -31,29 +32,42 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs `argv` with `environment` (null: the test's own), its output into
-// `logPath` (empty: inherited); the child's pid, or -1.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
-            const std::string& logPath) {
+// Runs the program `argv` names (looked up in PATH) with the test's own
+// environment, its output into `logPath`; the child's pid, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? pid : -1;
+}
+
+// Starts the daemon with `argv` and `environment`, its output into
+// `logPath`. It is told to stop when the test process dies, so that a test
+// that is aborted (a sanitizer's report, a time-out) leaves no daemon behind.
+pid_t SpawnDaemon(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                  const std::string& logPath) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   std::vector<char*> env;
-  if (environment != nullptr) {
-    for (const auto& e : *environment) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!logPath.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  }
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(),
-                                  environment != nullptr ? env.data() : environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return failed == 0 ? pid : -1;
+  for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // The child: only calls that are safe between fork and exec.
+  if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
+  const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0 || ::dup2(log, STDERR_FILENO) < 0) ::_exit(127);
+  ::execve(args[0], args.data(), env.data());
+  ::_exit(127);
 }
 
 bool SocketAnswers(const std::string& path) {
@@ -103,10 +117,10 @@ std::unique_ptr<PulseTestServer> PulseTestServer::Start(const std::string& modul
       "PULSE_STATE_PATH=" + dir.Path("state"),
       "LANG=C",
   };
-  server->m_pid = Spawn({PulseDaemonPath(), "--daemonize=no", "-n", "-F", script, "--exit-idle-time=-1",
+  server->m_pid = SpawnDaemon({PulseDaemonPath(), "--daemonize=no", "-n", "-F", script, "--exit-idle-time=-1",
                          "--use-pid-file=no", "--system=false", "--realtime=no", "--high-priority=no",
                          "--log-target=stderr", "--log-level=error"},
-                        &environment, dir.Path("server.log"));
+                              environment, dir.Path("server.log"));
   if (server->m_pid < 0) {
     *error = "cannot start pulseaudio";
     return nullptr;
@@ -146,7 +160,7 @@ PulseTestServer::~PulseTestServer() {
 int PulseTestServer::Pactl(const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv{"pactl", "-s", m_server};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const pid_t pid = Spawn(argv, nullptr, m_dir.Path("pactl.log"));
+  const pid_t pid = Spawn(argv, m_dir.Path("pactl.log"));
   if (pid < 0) return -1;
   int status = 0;
   ::waitpid(pid, &status, 0);
