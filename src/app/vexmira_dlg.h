@@ -116,6 +116,9 @@ class CvexmiraDlg : public CDialogSK, public FrameCallbackOwner {
   bool ChooseMediaFile(const char* filter);
   // `kind`: kVideoFileKind, kAudioFileKind or kImageFileKind.
   void OpenMediaFile(int kind);
+  // Whether something reaches the grabber (a file with sound only leaves it
+  // unconnected).
+  bool GrabberHasInput() const;
   void OnPlayClicked();
   void OnPauseClicked();
   // The stop button: a live source stops and the idle picture shows; a file

@@ -85,15 +85,31 @@ void CvexmiraDlg::OpenMediaFile(int kind) {
     return;
   }
 
-  if (SetUpVideoWindow(TRUE) >= 0) {
+  const HRESULT shown = SetUpVideoWindow(TRUE);
+  // A file with sound only renders without the grabber: there is no picture
+  // (the idle picture shows) and no picture type to read.
+  const bool soundOnly = shown >= 0 && !GrabberHasInput();
+  if (shown >= 0) {
     EnablePlaybackButtons();
     if (m_pMediaControl) m_pMediaControl->StopWhenReady();
-    m_showIdlePicture = FALSE;
+    if (soundOnly) {
+      ShowIdlePicture();
+    } else {
+      m_showIdlePicture = FALSE;
+    }
   }
-  ConnectGrabberCallback();
+  if (!soundOnly) ConnectGrabberCallback();
   PutAdjustmentsInSoftwareMode();
   RunGraph();
   FreeMediaType(type);
+}
+
+bool CvexmiraDlg::GrabberHasInput() const {
+  if (!m_pSampleGrabber) return false;
+  AM_MEDIA_TYPE connected{};
+  if (FAILED(m_pSampleGrabber->GetConnectedMediaType(&connected))) return false;
+  FreeMediaType(connected);
+  return true;
 }
 
 void CvexmiraDlg::OnPlayClicked() { RunGraph(); }

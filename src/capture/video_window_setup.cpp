@@ -23,8 +23,12 @@ HRESULT CvexmiraDlg::SetUpVideoWindow(BOOL renderFile) {
       MessageBox("FAILED...");
       return hr;
     }
-    hr = ConnectGrabberCallback();
-    if (FAILED(hr) && hr != E_POINTER) return hr;
+    // A file with sound only leaves the grabber unconnected: nothing to read,
+    // and nothing wrong.
+    if (GrabberHasInput()) {
+      hr = ConnectGrabberCallback();
+      if (FAILED(hr) && hr != E_POINTER) return hr;
+    }
   }
 
   m_noVideoWindow = !m_pVideoWindow || FAILED(m_pVideoWindow->put_MessageDrain(AsOaHandle(m_hWnd)));

@@ -170,18 +170,21 @@ TEST_F(FilePlayback, PauseTogglesAndPlayResumes) {
   EXPECT_EQ(GraphState(), State_Running);
 }
 
-// Stop on a file rewinds and shows its first picture again.
+// Stop on a file rewinds and shows its first picture again (the graph cues
+// it, then stops).
 TEST_F(FilePlayback, StopOnAFileCuesItsFirstPicture) {
   const std::string clip = MakeClip("stop.avi", 20);
   Start(kOneCamera, "file " + clip + "\n");
+  const std::size_t cameraFrames = Frames().size();
   window->SendMessage(WM_COMMAND, ID_FILE_VIDEO, 0);
   ASSERT_TRUE(PumpUntil([&] {
     const auto frames = Frames();
-    return frames.size() >= 3 && frames.back() != frames.front();
+    return frames.size() >= cameraFrames + 3 && frames.back() != frames[cameraFrames];
   }));
+  const std::vector<std::uint8_t> first = Frames()[cameraFrames];
   window->SendMessage(WM_COMMAND, IDC_STOP, 0);
-  EXPECT_EQ(GraphState(), State_Paused);
-  ASSERT_TRUE(PumpUntil([&] { return Frames().back() == Frames().front(); }, 5s));
+  EXPECT_EQ(GraphState(), State_Stopped);
+  ASSERT_TRUE(PumpUntil([&] { return Frames().back() == first; }, 5s));
   EXPECT_FALSE(window->m_showIdlePicture);
 }
 
@@ -289,8 +292,8 @@ TEST_F(FilePlayback, CancelledDialogKeepsThePictureShown) {
   EXPECT_TRUE(PumpUntil([&] { return Frames().back() == expected; }, 5s));
 }
 
-// An audio file plays through the audio renderer; the video area keeps
-// nothing to show and the buttons come on.
+// An audio file plays through the audio renderer without a word about
+// pictures: the idle picture stays and the buttons come on.
 TEST_F(FilePlayback, AudioFilePlays) {
   const std::string tone = dir.Path("tone.wav");
   ASSERT_TRUE(Ffmpeg("-f lavfi -i sine=frequency=440:duration=1 " + tone));
@@ -300,6 +303,7 @@ TEST_F(FilePlayback, AudioFilePlays) {
   EXPECT_TRUE(window->m_playButton.IsWindowEnabled());
   EXPECT_EQ(GraphState(), State_Running);
   EXPECT_FALSE(window->m_imageShown);
+  EXPECT_TRUE(window->m_showIdlePicture);
 }
 
 }  // namespace
