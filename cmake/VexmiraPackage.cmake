@@ -20,7 +20,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/vexmira/vexmira")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text falls back to DejaVu Sans; links and help open through xdg-open; the
 # file chooser is the desktop portal's when there is one; the v4l2loopback

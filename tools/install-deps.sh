@@ -33,6 +33,8 @@ packages=(
   libsystemd-dev dbus-daemon
   # the control service: libdbus for its session-bus service and vexmira-ctl
   libdbus-1-dev
+  # installing and packaging: the .deb's dependencies, checking the desktop entry and metainfo
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
