@@ -19,7 +19,7 @@
 #include "platform/devices/convert/frame_encoder.h"
 #include "platform/devices/convert/packed_yuv.h"
 #include "platform/devices/vcam/virtual_camera_device.h"
-#include "platform/media/ks/ks_property.h"
+#include "platform/ks/ks_property.h"
 
 extern "C" {
 #include <libswscale/swscale.h>

@@ -1,9 +1,9 @@
 #include "frames/virtual_camera_channel.h"
 
 #include "platform/com/com_ptr.h"
-#include "platform/media/ks/iks_object.h"
-#include "platform/media/ks/ks_device_control.h"
-#include "platform/media/ks/ks_property.h"
+#include "platform/ks/iks_object.h"
+#include "platform/ks/ks_device_control.h"
+#include "platform/ks/ks_property.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The product's own virtual camera as the capture side sees it: a device
 // found by its name "VexmiraBeta" that delivers nothing here. Its filter
 // only hands out the kernel-streaming object through which frames are sent
-// to it (see platform/media/ks and platform/devices/vcam).
+// to it (see platform/ks and platform/devices/vcam).
 
 #include "platform/devices/video_device.h"
 

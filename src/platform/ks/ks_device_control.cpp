@@ -1,6 +1,6 @@
-#include "platform/media/ks/ks_device_control.h"
+#include "platform/ks/ks_device_control.h"
 
-#include "platform/media/ks/ks_device.h"
+#include "platform/ks/ks_device.h"
 
 HRESULT KsSynchronousDeviceControl(HANDLE handle, ULONG ioControl, void* input, ULONG inputLength, void* data,
                                    ULONG dataLength, ULONG* bytesReturned) {

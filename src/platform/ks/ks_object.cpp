@@ -1,4 +1,4 @@
-#include "platform/media/ks/ks_object.h"
+#include "platform/ks/ks_object.h"
 
 #include "platform/com/ref_counted.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/com/com_ptr.h"
-#include "platform/media/ks/iks_object.h"
-#include "platform/media/ks/ks_device.h"
+#include "platform/ks/iks_object.h"
+#include "platform/ks/ks_device.h"
 
 // The device lives as long as the object; a null device gives an object
 // whose handle is null.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/com/ref_counted.h"
-#include "platform/media/ks/iks_object.h"
-#include "platform/media/ks/ks_device.h"
-#include "platform/media/ks/ks_property.h"
+#include "platform/ks/iks_object.h"
+#include "platform/ks/ks_device.h"
+#include "platform/ks/ks_property.h"
 
 struct RecordedRequest {
   ULONG ioControl;

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/com/com_ptr.h"
-#include "platform/media/ks/ks_device_control.h"
-#include "platform/media/ks/ks_object.h"
-#include "platform/media/ks/ks_property.h"
+#include "platform/ks/ks_device_control.h"
+#include "platform/ks/ks_object.h"
+#include "platform/ks/ks_property.h"
 
 namespace {
 

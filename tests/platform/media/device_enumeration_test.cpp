@@ -2,7 +2,7 @@
 
 #include "media_fixture.h"
 #include "platform/base/text.h"
-#include "platform/media/ks/iks_object.h"
+#include "platform/ks/iks_object.h"
 
 namespace vexmira::media::testing {
 namespace {

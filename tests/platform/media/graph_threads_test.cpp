@@ -6,7 +6,7 @@
 
 #include "media_fixture.h"
 #include "platform/media/filters/video_renderer.h"
-#include "platform/media/ks/iks_object.h"
+#include "platform/ks/iks_object.h"
 
 namespace vexmira::media::testing {
 namespace {

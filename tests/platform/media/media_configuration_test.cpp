@@ -4,7 +4,7 @@
 
 #include "media_fixture.h"
 #include "platform/base/text.h"
-#include "platform/media/ks/iks_object.h"
+#include "platform/ks/iks_object.h"
 #include "platform/media/media_configuration.h"
 #include "support/temp_dir.h"
 

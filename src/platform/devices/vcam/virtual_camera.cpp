@@ -9,7 +9,7 @@
 #include "platform/devices/vcam/v4l2_loopback_sink.h"
 #include "platform/devices/vcam/virtual_camera_device.h"
 #include "platform/devices/vcam/y4m_stream_sink.h"
-#include "platform/media/ks/ks_object.h"
+#include "platform/ks/ks_object.h"
 
 namespace {
 

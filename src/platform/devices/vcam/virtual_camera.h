@@ -12,7 +12,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/devices/vcam/virtual_camera_config.h"
-#include "platform/media/ks/iks_object.h"
+#include "platform/ks/iks_object.h"
 
 // Null when the config has no destination. Nothing is opened before the
 // first format block arrives, except the connection to a PipeWire daemon

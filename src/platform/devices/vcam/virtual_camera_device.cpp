@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/media/ks/ks_property.h"
+#include "platform/ks/ks_property.h"
 
 namespace {
 

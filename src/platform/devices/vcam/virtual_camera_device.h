@@ -21,7 +21,7 @@
 
 #include "platform/devices/vcam/camera_frame_format.h"
 #include "platform/devices/vcam/frame_sink.h"
-#include "platform/media/ks/ks_device.h"
+#include "platform/ks/ks_device.h"
 
 class VirtualCameraDevice final : public KsDevice {
  public:

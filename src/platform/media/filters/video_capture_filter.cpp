@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/media/ks/iks_object.h"
+#include "platform/ks/iks_object.h"
 #include "platform/media/media_classes.h"
 
 namespace vexmira::media {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/media/ks/ks_device_control.h"
-#include "platform/media/ks/ks_property.h"
+#include "platform/ks/ks_device_control.h"
+#include "platform/ks/ks_property.h"
 
 namespace {
 
