@@ -41,6 +41,8 @@ class MainWindow : public ::testing::Test {
     ::setenv("VEXMIRA_DISPLAY", "headless", 1);
     ::setenv("VEXMIRA_DEVICES", dir.Write("devices.json", devicesJson).c_str(), 1);
     ::setenv("VEXMIRA_VCAM", ("records:" + CameraPath()).c_str(), 1);
+    // Never the desktop's microphones or speakers.
+    ::setenv("VEXMIRA_AUDIO", "none", 1);
     vexmira::ui::DialogScript::Use(vexmira::ui::DialogScript::Parse("log " + dir.Path("dialogs.log") + "\n" + dialogScript));
     // The program's folder is the test's: its skin/skin.cfg, when the test wrote one.
     CvexmiraApp& app = *static_cast<CvexmiraApp*>(AfxGetApp());

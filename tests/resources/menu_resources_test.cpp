@@ -20,7 +20,8 @@ struct ExpectedMenu {
 };
 
 const std::array<ExpectedMenu, 2> kMenus{{
-    {IDR_FILE_OPEN_MENU, {{"Video File...", ID_FILE_VIDEO}, {"Image File...", ID_FILE_IMAGE}}},
+    {IDR_FILE_OPEN_MENU,
+     {{"Video File...", ID_FILE_VIDEO}, {"Image File...", ID_FILE_IMAGE}, {"Audio File...", ID_FILE_AUDIO}}},
     {IDR_TRAY_MENU, {{"&Restore", ID_TRAY_RESTORE}, {"E&xit", ID_TRAY_EXIT}}},
 }};
 

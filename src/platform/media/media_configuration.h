@@ -4,7 +4,9 @@
 //                    platform/devices/synthetic/README.md), listed before the
 //                    real ones, or instead of them when the file says so;
 //   VEXMIRA_VCAM     where the virtual camera "VexmiraBeta" sends its frames
-//                    (see platform/devices/vcam/virtual_camera_config.h).
+//                    (see platform/devices/vcam/virtual_camera_config.h);
+//   VEXMIRA_AUDIO    pulse (the default: the sound server's sources and its
+//                    default output) or none.
 // Real video devices are the V4L2 cameras. A configuration that can't be
 // read is reported with one line on standard error and left out.
 //

@@ -40,6 +40,7 @@ class WindowedMediaTest : public MediaTest {
   void UseConfiguredDevices(std::string_view json) {
     setenv("VEXMIRA_DEVICES", m_files.Write("devices.json", json).c_str(), 1);
     setenv("VEXMIRA_VCAM", "none", 1);
+    setenv("VEXMIRA_AUDIO", "none", 1);  // never the desktop's microphones or speakers
     RegisterWindowedMediaClasses();
   }
 
