@@ -41,8 +41,9 @@ class MainWindow : public ::testing::Test {
     ::setenv("VEXMIRA_DISPLAY", "headless", 1);
     ::setenv("VEXMIRA_DEVICES", dir.Write("devices.json", devicesJson).c_str(), 1);
     ::setenv("VEXMIRA_VCAM", ("records:" + CameraPath()).c_str(), 1);
-    // Never the desktop's microphones or speakers.
-    ::setenv("VEXMIRA_AUDIO", "none", 1);
+    // Never the desktop's microphones or speakers, unless the test brings a
+    // sound server of its own.
+    ::setenv("VEXMIRA_AUDIO", audioBackend.c_str(), 1);
     vexmira::ui::DialogScript::Use(vexmira::ui::DialogScript::Parse("log " + dir.Path("dialogs.log") + "\n" + dialogScript));
     // The program's folder is the test's: its skin/skin.cfg, when the test wrote one.
     CvexmiraApp& app = *static_cast<CvexmiraApp*>(AfxGetApp());
@@ -127,5 +128,6 @@ class MainWindow : public ::testing::Test {
 
   TempDir dir;
   std::unique_ptr<CvexmiraDlg> window;
+  std::string audioBackend = "none";  // VEXMIRA_AUDIO for the window
 };
 
