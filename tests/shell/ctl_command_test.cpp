@@ -80,4 +80,15 @@ TEST(CtlSession, NoBusMeansNotRunning) {
   EXPECT_NE(error.str().find("Vexmira is not running"), std::string::npos) << error.str();
 }
 
+// Help is printed whether or not a bus or the program is there.
+TEST(CtlSession, HelpNeedsNoBus) {
+  Command help;
+  help.verb = Verb::Help;
+  std::ostringstream out;
+  std::ostringstream error;
+  EXPECT_EQ(RunCommand(help, "", out, error), kExitDone);
+  EXPECT_EQ(out.str(), kUsage);
+  EXPECT_EQ(error.str(), "");
+}
+
 }  // namespace

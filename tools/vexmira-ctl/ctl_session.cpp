@@ -85,6 +85,11 @@ void PrintStatus(const BusDictionary& properties, std::ostream& out) {
 }  // namespace
 
 int RunCommand(const Command& command, const std::string& busAddress, std::ostream& out, std::ostream& error) {
+  // Help needs no running program and no bus.
+  if (command.verb == Verb::Help) {
+    out << kUsage;
+    return kExitDone;
+  }
   if (busAddress.empty()) {
     error << "vexmira-ctl: Vexmira is not running: this session has no D-Bus session bus "
              "(DBUS_SESSION_BUS_ADDRESS is not set and $XDG_RUNTIME_DIR/bus does not exist)\n";
