@@ -162,6 +162,13 @@ int FakeV4l2::Ioctl(int fd, unsigned long request, void* argument) {
       auto* size = static_cast<v4l2_frmsizeenum*>(argument);
       for (const auto& format : node.formats) {
         if (format.fourcc != size->pixel_format) continue;
+        if (node.sizeRange) {
+          if (size->index != 0) return Fail(EINVAL);
+          const bool continuous = node.sizeRange->step_width == 1 && node.sizeRange->step_height == 1;
+          size->type = continuous ? V4L2_FRMSIZE_TYPE_CONTINUOUS : V4L2_FRMSIZE_TYPE_STEPWISE;
+          size->stepwise = *node.sizeRange;
+          return 0;
+        }
         if (size->index >= format.sizes.size()) return Fail(EINVAL);
         size->type = V4L2_FRMSIZE_TYPE_DISCRETE;
         size->discrete.width = format.sizes[size->index].first;

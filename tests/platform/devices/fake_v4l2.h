@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct FakeNode {
   std::string card = "Fake Camera";
   std::uint32_t caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
   std::vector<FakeFormat> formats{FakeFormat{}};
+  // Set: every format's sizes are this range instead (continuous when both
+  // steps are 1).
+  std::optional<v4l2_frmsize_stepwise> sizeRange;
   std::vector<FakeControl> controls;
   std::vector<std::pair<std::string, std::uint32_t>> inputs{{"Camera 1", V4L2_INPUT_TYPE_CAMERA}};
   bool heldElsewhere = false;        // another program streams from it

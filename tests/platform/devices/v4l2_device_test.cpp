@@ -68,6 +68,42 @@ TEST_F(V4l2DeviceTest, SizesAndIntervalsBecomeCapabilities) {
   EXPECT_EQ(device->Format().width, 640);  // where the driver was
 }
 
+// A camera that gives its sizes as a range offers its largest, then the
+// common sizes inside the range (on its steps), largest first.
+TEST_F(V4l2DeviceTest, SizeRangesOfferTheCommonSizesInside) {
+  struct RangeCase {
+    const char* name;
+    v4l2_frmsize_stepwise range;
+    std::vector<std::pair<int, int>> sizes;
+  };
+  const RangeCase cases[] = {
+      // 1024 x 768 is taller than the range.
+      {"Continuous", {160, 1280, 1, 120, 720, 1},
+       {{1280, 720}, {960, 540}, {800, 600}, {640, 480}, {640, 360}, {352, 288}, {320, 240},
+        {176, 144}, {160, 120}}},
+      // Steps of 64 x 48 from 320 x 240: 176 x 144 and 352 x 288 are off the steps.
+      {"StepWise", {320, 1280, 64, 240, 960, 48}, {{1280, 960}, {1280, 720}, {1024, 768}, {640, 480}, {320, 240}}},
+      {"TooSmallForAnyOther", {64, 150, 2, 48, 100, 2}, {{150, 100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_fake = std::make_shared<FakeV4l2>();
+    FakeNode camera;
+    FakeFormat format;
+    format.fps = {30};
+    camera.formats = {format};
+    camera.sizeRange = c.range;
+    m_fake->AddNode(camera);
+    auto device = OpenOnly();
+    std::vector<std::pair<int, int>> offered;
+    for (const auto& cap : device->Capabilities()) offered.emplace_back(cap.format.width, cap.format.height);
+    EXPECT_EQ(offered, c.sizes);
+    const auto caps = device->Capabilities();
+    ASSERT_FALSE(caps.empty());
+    EXPECT_EQ(caps[0].minWidth, static_cast<int>(c.range.min_width));  // the largest carries the range
+  }
+}
+
 TEST_F(V4l2DeviceTest, EmulatedFormatsStandInForLayoutsNoConverterReads) {
   FakeNode camera;
   camera.formats = {FakeFormat{v4l2_fourcc('S', '9', '1', '0'), false, {{352, 288}}, {15}},

@@ -14,6 +14,31 @@ std::string TextOf(const __u8* text, std::size_t size) {
   return std::string(begin, strnlen(begin, size));
 }
 
+// The sizes cameras and programs commonly use, largest first.
+constexpr std::pair<int, int> kCommonSizes[] = {
+    {3840, 2160}, {2560, 1440}, {1920, 1080}, {1600, 1200}, {1280, 960}, {1280, 720}, {1024, 768},
+    {960, 540},   {800, 600},   {640, 480},   {640, 360},   {352, 288},  {320, 240},  {176, 144},  {160, 120}};
+
+bool OnStep(__u32 value, __u32 minimum, __u32 maximum, __u32 step) {
+  if (value < minimum || value > maximum) return false;
+  return step <= 1 || (value - minimum) % step == 0;
+}
+
+// The common sizes a step-wise or continuous range holds, but its largest.
+std::vector<std::pair<int, int>> CommonSizesWithin(const v4l2_frmsize_stepwise& range) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const auto& [width, height] : kCommonSizes) {
+    const auto w = static_cast<__u32>(width);
+    const auto h = static_cast<__u32>(height);
+    if (w == range.max_width && h == range.max_height) continue;
+    if (OnStep(w, range.min_width, range.max_width, range.step_width) &&
+        OnStep(h, range.min_height, range.max_height, range.step_height)) {
+      sizes.emplace_back(width, height);
+    }
+  }
+  return sizes;
+}
+
 std::int64_t IntervalOf(const v4l2_fract& fraction) {
   if (fraction.denominator == 0 || fraction.numerator == 0) return 0;
   return static_cast<std::int64_t>(fraction.numerator) * kHundredNsPerSecond / fraction.denominator;
@@ -77,7 +102,8 @@ void AddSizes(const V4l2Handle& device, std::uint32_t fourcc, const VideoFormat&
       add(VideoCapability::Fixed(format, 0, 0));
       continue;
     }
-    // A range of sizes: one entry, offered at its largest.
+    // A range of sizes: its largest (carrying the range), then the common
+    // sizes the range holds, largest first.
     const auto& range = size.stepwise;
     format.width = static_cast<int>(range.max_width);
     format.height = static_cast<int>(range.max_height);
@@ -87,6 +113,11 @@ void AddSizes(const V4l2Handle& device, std::uint32_t fourcc, const VideoFormat&
     cap.stepX = static_cast<int>(std::max<__u32>(range.step_width, 1));
     cap.stepY = static_cast<int>(std::max<__u32>(range.step_height, 1));
     add(cap);
+    for (const auto& [width, height] : CommonSizesWithin(range)) {
+      format.width = width;
+      format.height = height;
+      add(VideoCapability::Fixed(format, 0, 0));
+    }
     break;
   }
   if (listed) return;
