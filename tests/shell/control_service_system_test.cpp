@@ -83,17 +83,23 @@ CtlResult RunCtl(const TempDir& dir, const std::string& busAddress, const std::v
   return result;
 }
 
+// The camera's records are looked at through their headers only: a running
+// program's stream grows by megabytes a second.
 std::size_t CountRecords(const ProgramRun& run, const char* tag) {
   std::size_t count = 0;
-  for (const auto& record : CompleteRecords(run.CameraBytes())) count += record.tag == tag;
+  for (const auto& place : RecordPlaces(run.CameraPath())) count += place.tag == tag;
   return count;
 }
 
 // The blue, green and red of the first pixel of the last frame the camera got.
 std::vector<std::uint8_t> LastFramePixel(const ProgramRun& run) {
-  const auto frames = CameraFrames(run.CameraPath());
-  if (frames.empty() || frames.back().size() < 3) return {};
-  return {frames.back()[0], frames.back()[1], frames.back()[2]};
+  const auto places = RecordPlaces(run.CameraPath());
+  for (auto it = places.rbegin(); it != places.rend(); ++it) {
+    if (it->tag != "VXFR") continue;
+    auto pixel = RecordBytes(run.CameraPath(), *it, 3);
+    return pixel.size() == 3 ? pixel : std::vector<std::uint8_t>{};
+  }
+  return {};
 }
 
 const std::vector<std::uint8_t> kAlphaPixel{0x99, 0x66, 0x33};
@@ -111,9 +117,10 @@ bool Shows(const std::vector<std::uint8_t>& pixel, const std::vector<std::uint8_
 // The last format block: width and height.
 std::pair<int, int> LastFormat(const ProgramRun& run) {
   std::pair<int, int> size{0, 0};
-  for (const auto& record : CompleteRecords(run.CameraBytes())) {
-    if (record.tag != "VXFM" || record.payload.size() < 8) continue;
-    size = {record.payload[0] | record.payload[1] << 8, record.payload[4] | record.payload[5] << 8};
+  for (const auto& place : RecordPlaces(run.CameraPath())) {
+    if (place.tag != "VXFM" || place.size < 8) continue;
+    const auto payload = RecordBytes(run.CameraPath(), place, 8);
+    if (payload.size() == 8) size = {payload[0] | payload[1] << 8, payload[4] | payload[5] << 8};
   }
   return size;
 }
@@ -192,8 +199,8 @@ TEST_F(SteeredProgram, FormatAndFrameRateRequests) {
   EXPECT_EQ(big.out, "format: 640 x 480\n");
   ASSERT_TRUE(run_->WaitFor([&] { return LastFormat(*run_) == std::make_pair(640, 480); }));
   ASSERT_TRUE(run_->WaitFor([&] {
-    const auto frames = CameraFrames(run_->CameraPath());
-    return !frames.empty() && frames.back().size() == 640u * 480u * 3u;
+    const auto places = RecordPlaces(run_->CameraPath());
+    return !places.empty() && places.back().tag == "VXFR" && places.back().size == 640u * 480u * 3u;
   }));
 
   // 1280 pixels wide is never listed.
