@@ -98,7 +98,11 @@ TEST_F(FilePlayback, FileButtonOpensAVideoThroughItsPopup) {
   const std::string clip = MakeClip("clip.avi");
   Start(kOneCamera, "menu Video File...\nfile " + clip + "\n");
   window->SendMessage(WM_COMMAND, IDC_FILE_OPEN, 0);
-  ASSERT_TRUE(WaitForFrames(3));
+  // The camera may have sent frames before; the clip's are 64 x 48.
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto frames = Frames();
+    return !frames.empty() && frames.back().size() == 64u * 48u * 3u;
+  }));
   const auto menus = DialogLog("menu");
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0][1], "Video File...|Image File...|Audio File...");
@@ -108,7 +112,6 @@ TEST_F(FilePlayback, FileButtonOpensAVideoThroughItsPopup) {
   EXPECT_FALSE(window->m_imageShown);
   EXPECT_TRUE(window->m_playButton.IsWindowEnabled());
   EXPECT_EQ(GraphState(), State_Running);
-  EXPECT_EQ(Frames().front().size(), 64u * 48u * 3u);
 }
 
 // At its end a clip starts over without anyone doing anything: its first
@@ -119,7 +122,12 @@ TEST_F(FilePlayback, ClipLoopsAtItsEnd) {
   window->SendMessage(WM_COMMAND, ID_FILE_VIDEO, 0);
   ASSERT_TRUE(PumpUntil(
       [&] {
-        const auto frames = Frames();
+        // The clip's own pictures (the camera may have sent some before).
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (auto& frame : Frames()) {
+          if (frame.size() == 64u * 48u * 3u) frames.push_back(std::move(frame));
+        }
+        if (frames.empty()) return false;
         std::size_t firstOther = 0;
         for (std::size_t i = 1; i < frames.size() && firstOther == 0; ++i) {
           if (frames[i] != frames[0]) firstOther = i;

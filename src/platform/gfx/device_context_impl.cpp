@@ -133,8 +133,12 @@ HGDIOBJ Swap(T*& slot, T* object, const DeviceContext* holder) {
   GdiTable& table = GdiTable::Instance();
   if (!table.Hold(object, holder)) return nullptr;
   slot = object;
-  if (previous) table.LetGo(previous);
-  return previous ? previous->Handle() : nullptr;
+  if (previous == nullptr) return nullptr;
+  // Read the handle first: letting go may delete an object whose deletion
+  // waited for this context.
+  const HGDIOBJ previousHandle = previous->Handle();
+  table.LetGo(previous);
+  return previousHandle;
 }
 
 }  // namespace
