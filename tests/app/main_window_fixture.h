@@ -21,6 +21,7 @@
 #include "platform/ui/message_functions.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
+#include "support/message_pump.h"
 #include "support/temp_dir.h"
 
 inline constexpr const char* kTwoCameras = R"({"realDevices": false, "video": [
@@ -70,17 +71,7 @@ class MainWindow : public ::testing::Test {
 
   // Handles the window's messages until `done` holds; false after `timeout`.
   static bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return PumpMessagesUntil(done, timeout);
   }
 
   // The log lines of one kind of dialog ("messagebox", "menu", "frame"), split at tabs.

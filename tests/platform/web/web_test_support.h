@@ -17,6 +17,7 @@
 
 #include "platform/display/png_writer.h"
 #include "platform/ui/message_functions.h"
+#include "support/message_pump.h"
 #include "support/temp_dir.h"
 
 namespace web_test {
@@ -86,17 +87,7 @@ class LocalServer {
 
 // Handles the thread's messages until `done` holds; false after `timeout`.
 inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
+  return PumpMessagesUntil(done, timeout);
 }
 
 }  // namespace web_test
