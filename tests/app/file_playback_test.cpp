@@ -183,13 +183,22 @@ TEST_F(FilePlayback, PauseTogglesAndPlayResumes) {
 TEST_F(FilePlayback, StopOnAFileCuesItsFirstPicture) {
   const std::string clip = MakeClip("stop.avi", 20);
   Start(kOneCamera, "file " + clip + "\n");
-  const std::size_t cameraFrames = Frames().size();
   window->SendMessage(WM_COMMAND, ID_FILE_VIDEO, 0);
+  // The camera may still deliver a picture or two while it is torn down:
+  // the clip's pictures are the ones of its size (64 x 48, BGR24).
+  constexpr std::size_t kClipFrameBytes = 64 * 48 * 3;
+  const auto clipFrames = [&] {
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (auto& frame : Frames()) {
+      if (frame.size() == kClipFrameBytes) frames.push_back(std::move(frame));
+    }
+    return frames;
+  };
   ASSERT_TRUE(PumpUntil([&] {
-    const auto frames = Frames();
-    return frames.size() >= cameraFrames + 3 && frames.back() != frames[cameraFrames];
+    const auto frames = clipFrames();
+    return frames.size() >= 3 && frames.back() != frames.front();
   }));
-  const std::vector<std::uint8_t> first = Frames()[cameraFrames];
+  const std::vector<std::uint8_t> first = clipFrames().front();
   window->SendMessage(WM_COMMAND, IDC_STOP, 0);
   EXPECT_EQ(GraphState(), State_Stopped);
   ASSERT_TRUE(PumpUntil([&] { return Frames().back() == first; }, 5s));
