@@ -13,7 +13,7 @@
 
 #include "platform/display/presenter.h"
 #include "platform/ui/window_class.h"
-#include "platform/ui/window_object.h"
+#include "platform/ui/windows/window_object.h"
 
 namespace vexmira::ui {
 

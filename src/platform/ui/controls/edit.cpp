@@ -1,0 +1,241 @@
+// The edit class: a text field with a caret and a selection.
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui/controls/builtin_classes.h"
+#include "platform/ui/controls/control_support.h"
+#include "platform/ui/edit_control.h"
+#include "platform/ui/input_functions.h"
+#include "platform/ui/paint_functions.h"
+
+namespace vexmira::ui {
+
+namespace {
+
+std::string Utf8FromCodePoint(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+struct EditData : WindowExtension {
+  HFONT font = nullptr;
+  size_t caret = 0;
+  size_t anchor = 0;
+  size_t limit = 30000;
+  bool focused = false;
+  int scroll = 0;  // pixels scrolled off the left
+};
+
+DWORD Style(HWND w) { return static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)); }
+std::string& Text(HWND w) { return Any(w)->text; }
+
+std::string Shown(HWND w) {
+  if (Style(w) & ES_PASSWORD) return std::string(Text(w).size(), '*');
+  return Text(w);
+}
+
+void Changed(HWND w) {
+  Repaint(w);
+  NotifyParent(w, EN_UPDATE);
+  NotifyParent(w, EN_CHANGE);
+}
+
+void Replace(HWND w, EditData& d, const std::string& with) {
+  std::string& text = Text(w);
+  const size_t from = std::min(d.caret, d.anchor);
+  const size_t to = std::max(d.caret, d.anchor);
+  std::string insert = with;
+  if ((Style(w) & ES_MULTILINE) == 0) std::erase_if(insert, [](char c) { return c == '\r' || c == '\n'; });
+  if (Style(w) & ES_NUMBER) std::erase_if(insert, [](char c) { return c < '0' || c > '9'; });
+  if (Style(w) & ES_UPPERCASE) for (char& c : insert) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (Style(w) & ES_LOWERCASE) for (char& c : insert) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t room = d.limit > text.size() - (to - from) ? d.limit - (text.size() - (to - from)) : 0;
+  if (insert.size() > room) insert.resize(room);
+  text.replace(from, to - from, insert);
+  d.caret = d.anchor = from + insert.size();
+  Changed(w);
+}
+
+size_t OffsetAt(HWND w, EditData& d, int x) {
+  const std::string shown = Shown(w);
+  size_t best = 0;
+  for (size_t i = 0; i <= shown.size(); ++i) {
+    if (TextWidth(d.font, std::string_view(shown).substr(0, i)) - d.scroll + 2 <= x) best = i;
+  }
+  return best;
+}
+
+void Paint(HWND w, HDC dc) {
+  EditData& d = ControlData<EditData>(w);
+  RECT r;
+  GetClientRect(w, &r);
+  const bool readOnly = (Style(w) & ES_READONLY) != 0 || !IsWindowEnabled(w);
+  HBRUSH brush = ParentBrush(w, dc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+  FillRect(dc, &r, brush != nullptr ? brush : GetSysColorBrush(COLOR_WINDOW));
+  HGDIOBJ old = SelectControlFont(dc, d.font);
+  SetBkMode(dc, TRANSPARENT);
+  if (!IsWindowEnabled(w)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  const std::string shown = Shown(w);
+  const int caretX = TextWidth(d.font, std::string_view(shown).substr(0, d.caret));
+  if (caretX - d.scroll > r.right - 4) d.scroll = caretX - (r.right - 4);
+  if (caretX < d.scroll) d.scroll = caretX;
+  RECT text{r.left + 2 - d.scroll, r.top + 1, r.right + 10000, r.bottom};
+  const UINT format = DT_LEFT | DT_NOPREFIX | ((Style(w) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
+  if (d.caret != d.anchor && d.focused) {
+    const size_t from = std::min(d.caret, d.anchor);
+    const size_t to = std::max(d.caret, d.anchor);
+    RECT sel{text.left + TextWidth(d.font, std::string_view(shown).substr(0, from)), r.top + 1,
+             text.left + TextWidth(d.font, std::string_view(shown).substr(0, to)), r.bottom - 1};
+    FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+  }
+  DrawTextA(dc, shown.c_str(), -1, &text, format);
+  if (d.focused) {
+    const int x = text.left + caretX;
+    RECT caret{x, r.top + 2, x + 1, r.bottom - 2};
+    FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+  }
+  SelectObject(dc, old);
+}
+
+}  // namespace
+
+LRESULT EditProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  EditData& d = ControlData<EditData>(w);
+  std::string& text = Text(w);
+  const bool readOnly = (Style(w) & ES_READONLY) != 0;
+  switch (message) {
+    case WM_SETTEXT: {
+      const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
+      d.caret = d.anchor = 0;
+      d.scroll = 0;
+      Repaint(w);
+      NotifyParent(w, EN_CHANGE);
+      return r;
+    }
+    case EM_GETSEL: {
+      const auto from = static_cast<DWORD>(std::min(d.caret, d.anchor));
+      const auto to = static_cast<DWORD>(std::max(d.caret, d.anchor));
+      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = from;
+      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = to;
+      return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(from), static_cast<WORD>(to)));
+    }
+    case EM_SETSEL: {
+      const long long from = static_cast<int>(wParam);
+      const long long to = static_cast<int>(lParam);
+      d.anchor = from < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(from), text.size());
+      d.caret = to < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(to), text.size());
+      if (from == 0 && to == -1) d.anchor = 0;
+      Repaint(w);
+      return 0;
+    }
+    case EM_REPLACESEL:
+      Replace(w, d, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+      return 0;
+    case EM_LIMITTEXT:
+      d.limit = wParam == 0 ? 0x7FFFFFFE : wParam;
+      return 0;
+    case EM_SETREADONLY: {
+      const DWORD style = Style(w);
+      SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+      return TRUE;
+    }
+    case EM_GETLINECOUNT:
+      return 1 + std::count(text.begin(), text.end(), '\n');
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      if ((Style(w) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_CHAR: {
+      if (readOnly) return 0;
+      if (wParam == 8) {
+        if (d.caret == d.anchor && d.caret > 0) d.anchor = d.caret - 1;
+        if (d.caret != d.anchor) Replace(w, d, "");
+        return 0;
+      }
+      if (wParam == '\r' && (Style(w) & ES_MULTILINE) == 0) return 0;
+      if (wParam < 32 && wParam != '\r' && wParam != '\t') return 0;
+      const std::string typed = wParam == '\r' ? std::string("\r\n") : Utf8FromCodePoint(static_cast<char32_t>(wParam));
+      Replace(w, d, typed);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      const bool shift = GetKeyState(VK_SHIFT) < 0;
+      size_t caret = d.caret;
+      switch (wParam) {
+        case VK_LEFT:
+          if (caret > 0) --caret;
+          break;
+        case VK_RIGHT:
+          if (caret < text.size()) ++caret;
+          break;
+        case VK_HOME:
+          caret = 0;
+          break;
+        case VK_END:
+          caret = text.size();
+          break;
+        case VK_DELETE:
+          if (!readOnly) {
+            if (d.caret == d.anchor && d.caret < text.size()) d.anchor = d.caret + 1;
+            if (d.caret != d.anchor) Replace(w, d, "");
+          }
+          return 0;
+        default:
+          return 0;
+      }
+      d.caret = caret;
+      if (!shift) d.anchor = caret;
+      Repaint(w);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      SetFocus(w);
+      d.caret = d.anchor = OffsetAt(w, d, GET_X_LPARAM(lParam));
+      SetCapture(w);
+      Repaint(w);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (GetCapture() == w) {
+        d.caret = OffsetAt(w, d, GET_X_LPARAM(lParam));
+        Repaint(w);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == w) ReleaseCapture();
+      return 0;
+    case WM_SETFOCUS:
+      d.focused = true;
+      d.anchor = 0;
+      d.caret = text.size();
+      Repaint(w);
+      NotifyParent(w, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      d.focused = false;
+      Repaint(w);
+      NotifyParent(w, EN_KILLFOCUS);
+      return 0;
+    default:
+      if (auto answer = CommonControlMessage(w, message, wParam, lParam, d.font, Paint)) return *answer;
+      return DefWindowProcA(w, message, wParam, lParam);
+  }
+}
+
+}  // namespace vexmira::ui
