@@ -45,8 +45,8 @@ std::int64_t IntervalOf(const v4l2_fract& fraction) {
 }
 
 // The frame interval range at one size; the device's default is its fastest.
-std::pair<std::int64_t, std::int64_t> ProbeIntervals(const V4l2Handle& device, std::uint32_t fourcc, int width,
-                                                     int height) {
+std::pair<std::int64_t, std::int64_t> ProbeIntervals(const V4l2Handle& device, v4l2_buf_type type,
+                                                     std::uint32_t fourcc, int width, int height) {
   std::int64_t fastest = 0;
   std::int64_t slowest = 0;
   for (std::uint32_t index = 0; index < 64; ++index) {
@@ -70,7 +70,7 @@ std::pair<std::int64_t, std::int64_t> ProbeIntervals(const V4l2Handle& device, s
   if (fastest <= 0) {
     // No list: take what the device runs at now.
     v4l2_streamparm parameters{};
-    parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    parameters.type = type;
     const std::int64_t current = device.Ioctl(VIDIOC_G_PARM, &parameters) == 0
                                      ? IntervalOf(parameters.parm.capture.timeperframe)
                                      : 0;
@@ -79,14 +79,14 @@ std::pair<std::int64_t, std::int64_t> ProbeIntervals(const V4l2Handle& device, s
   return {fastest, std::max(fastest, slowest)};
 }
 
-void AddSizes(const V4l2Handle& device, std::uint32_t fourcc, const VideoFormat& layout,
-              std::vector<VideoCapability>* capabilities) {
+void AddSizes(const V4l2Handle& device, v4l2_buf_type type, std::uint32_t fourcc, const VideoFormat& layout,
+              std::vector<V4l2Offer>* offers) {
   auto add = [&](VideoCapability cap) {
-    const auto [fastest, slowest] = ProbeIntervals(device, fourcc, cap.format.width, cap.format.height);
+    const auto [fastest, slowest] = ProbeIntervals(device, type, fourcc, cap.format.width, cap.format.height);
     cap.minInterval = fastest;
     cap.maxInterval = slowest;
     cap.format.frameInterval = fastest;
-    capabilities->push_back(cap);
+    offers->push_back(V4l2Offer{cap, fourcc});
   };
   bool listed = false;
   for (std::uint32_t index = 0; index < 256; ++index) {
@@ -122,12 +122,11 @@ void AddSizes(const V4l2Handle& device, std::uint32_t fourcc, const VideoFormat&
   }
   if (listed) return;
   // No size list: offer the size the device has now, when it is this layout.
-  v4l2_format current{};
-  current.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  if (device.Ioctl(VIDIOC_G_FMT, &current) == 0 && current.fmt.pix.pixelformat == fourcc) {
+  const auto current = QueryCurrentFormat(device, type);
+  if (current && current->fourcc == fourcc) {
     VideoFormat format = layout;
-    format.width = static_cast<int>(current.fmt.pix.width);
-    format.height = static_cast<int>(current.fmt.pix.height);
+    format.width = static_cast<int>(current->width);
+    format.height = static_cast<int>(current->height);
     if (format.width > 0 && format.height > 0) add(VideoCapability::Fixed(format, 0, 0));
   }
 }
@@ -190,9 +189,15 @@ std::optional<DeviceControl> ControlOf(const V4l2Handle& device, const v4l2_quer
 
 }  // namespace
 
-bool V4l2Identity::Captures() const { return (capabilities & V4L2_CAP_VIDEO_CAPTURE) != 0; }
+bool V4l2Identity::Captures() const {
+  return (capabilities & (V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE)) != 0;
+}
 bool V4l2Identity::Streams() const { return (capabilities & V4L2_CAP_STREAMING) != 0; }
 bool V4l2Identity::Reads() const { return (capabilities & V4L2_CAP_READWRITE) != 0; }
+v4l2_buf_type V4l2Identity::CaptureType() const {
+  return (capabilities & V4L2_CAP_VIDEO_CAPTURE) != 0 ? V4L2_BUF_TYPE_VIDEO_CAPTURE
+                                                      : V4L2_BUF_TYPE_VIDEO_CAPTURE_MPLANE;
+}
 
 std::optional<V4l2Identity> QueryIdentity(const V4l2Handle& device) {
   v4l2_capability capability{};
@@ -211,9 +216,12 @@ std::optional<VideoFormat> LayoutOfFourCC(std::uint32_t fourcc) {
   switch (fourcc) {
     case V4L2_PIX_FMT_YUYV: format.pixelFormat = PixelFormat::kYuy2; break;
     case V4L2_PIX_FMT_UYVY: format.pixelFormat = PixelFormat::kUyvy; break;
-    case V4L2_PIX_FMT_YUV420: format.pixelFormat = PixelFormat::kI420; break;
-    case V4L2_PIX_FMT_YVU420: format.pixelFormat = PixelFormat::kYv12; break;
-    case V4L2_PIX_FMT_NV12: format.pixelFormat = PixelFormat::kNv12; break;
+    case V4L2_PIX_FMT_YUV420:
+    case V4L2_PIX_FMT_YUV420M: format.pixelFormat = PixelFormat::kI420; break;
+    case V4L2_PIX_FMT_YVU420:
+    case V4L2_PIX_FMT_YVU420M: format.pixelFormat = PixelFormat::kYv12; break;
+    case V4L2_PIX_FMT_NV12:
+    case V4L2_PIX_FMT_NV12M: format.pixelFormat = PixelFormat::kNv12; break;
     case V4L2_PIX_FMT_MJPEG:
     case V4L2_PIX_FMT_JPEG: format.pixelFormat = PixelFormat::kMjpg; break;
     case V4L2_PIX_FMT_BGR24:
@@ -250,7 +258,26 @@ std::uint32_t FourCCOfLayout(const VideoFormat& format) {
   }
 }
 
-std::vector<VideoCapability> ProbeCapabilities(const V4l2Handle& device) {
+std::uint32_t MemoryPlanesOf(std::uint32_t fourcc) {
+  switch (fourcc) {
+    case V4L2_PIX_FMT_NV12M: return 2;
+    case V4L2_PIX_FMT_YUV420M:
+    case V4L2_PIX_FMT_YVU420M: return 3;
+    default: return 1;
+  }
+}
+
+std::optional<V4l2CurrentFormat> QueryCurrentFormat(const V4l2Handle& device, v4l2_buf_type type) {
+  v4l2_format current{};
+  current.type = type;
+  if (device.Ioctl(VIDIOC_G_FMT, &current) != 0) return std::nullopt;
+  if (type == V4L2_BUF_TYPE_VIDEO_CAPTURE_MPLANE) {
+    return V4l2CurrentFormat{current.fmt.pix_mp.pixelformat, current.fmt.pix_mp.width, current.fmt.pix_mp.height};
+  }
+  return V4l2CurrentFormat{current.fmt.pix.pixelformat, current.fmt.pix.width, current.fmt.pix.height};
+}
+
+std::vector<V4l2Offer> ProbeFormats(const V4l2Handle& device, v4l2_buf_type type) {
   struct Offered {
     std::uint32_t fourcc;
     VideoFormat layout;
@@ -260,21 +287,30 @@ std::vector<VideoCapability> ProbeCapabilities(const V4l2Handle& device) {
   for (std::uint32_t index = 0; index < 64; ++index) {
     v4l2_fmtdesc description{};
     description.index = index;
-    description.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    description.type = type;
     if (device.Ioctl(VIDIOC_ENUM_FMT, &description) != 0) break;
-    if (auto layout = LayoutOfFourCC(description.pixelformat)) {
+    // Several buffers a frame only come through the multi-planar API.
+    const bool fits = type == V4L2_BUF_TYPE_VIDEO_CAPTURE_MPLANE || MemoryPlanesOf(description.pixelformat) == 1;
+    if (auto layout = LayoutOfFourCC(description.pixelformat); layout && fits) {
       offered.push_back({description.pixelformat, *layout, (description.flags & V4L2_FMT_FLAG_EMULATED) != 0});
     }
   }
   const bool anyNative = std::any_of(offered.begin(), offered.end(), [](const Offered& o) { return !o.emulated; });
-  std::vector<VideoCapability> capabilities;
+  auto inOneBuffer = [&](const VideoFormat& layout) {
+    const std::uint32_t single = FourCCOfLayout(layout);
+    return std::any_of(offered.begin(), offered.end(), [&](const Offered& o) {
+      return o.fourcc == single && (!o.emulated || !anyNative);
+    });
+  };
+  std::vector<V4l2Offer> offers;
   std::set<std::uint32_t> seen;
   for (const auto& format : offered) {
     if (format.emulated && anyNative) continue;
     if (!seen.insert(format.fourcc).second) continue;
-    AddSizes(device, format.fourcc, format.layout, &capabilities);
+    if (MemoryPlanesOf(format.fourcc) > 1 && inOneBuffer(format.layout)) continue;
+    AddSizes(device, type, format.fourcc, format.layout, &offers);
   }
-  return capabilities;
+  return offers;
 }
 
 std::vector<DeviceControl> ProbeControls(const V4l2Handle& device) {

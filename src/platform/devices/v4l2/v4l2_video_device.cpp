@@ -2,8 +2,6 @@
 
 #include <numeric>
 
-#include "platform/devices/v4l2/v4l2_frame_stream.h"
-
 namespace vexmira::devices {
 
 HRESULT V4l2VideoDevice::Open(std::shared_ptr<V4l2Io> io, const std::string& path,
@@ -20,28 +18,31 @@ HRESULT V4l2VideoDevice::Open(std::shared_ptr<V4l2Io> io, const std::string& pat
 }
 
 V4l2VideoDevice::V4l2VideoDevice(V4l2Handle handle, V4l2Identity identity)
-    : m_handle(std::move(handle)), m_identity(std::move(identity)) {
-  m_capabilities = ProbeCapabilities(m_handle);
+    : m_handle(std::move(handle)), m_identity(std::move(identity)), m_type(m_identity.CaptureType()) {
+  m_offers = ProbeFormats(m_handle, m_type);
+  for (const auto& offer : m_offers) m_capabilities.push_back(offer.capability);
   m_controls = ProbeControls(m_handle);
   m_inputs = ProbeInputs(m_handle);
   // Start from what the driver is set to, when it is one of the offered
   // formats; else from the first offered one.
-  v4l2_format current{};
-  current.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  if (m_handle.Ioctl(VIDIOC_G_FMT, &current) == 0) {
-    if (auto layout = LayoutOfFourCC(current.fmt.pix.pixelformat)) {
-      layout->width = static_cast<int>(current.fmt.pix.width);
-      layout->height = static_cast<int>(current.fmt.pix.height);
-      for (const auto& cap : m_capabilities) {
-        if (cap.Accepts(*layout)) {
+  if (const auto current = QueryCurrentFormat(m_handle, m_type)) {
+    if (auto layout = LayoutOfFourCC(current->fourcc)) {
+      layout->width = static_cast<int>(current->width);
+      layout->height = static_cast<int>(current->height);
+      for (const auto& offer : m_offers) {
+        if (offer.fourcc == current->fourcc && offer.capability.Accepts(*layout)) {
           m_format = *layout;
-          m_format.frameInterval = cap.format.frameInterval;
+          m_format.frameInterval = offer.capability.format.frameInterval;
+          m_fourcc = offer.fourcc;
           return;
         }
       }
     }
   }
-  if (!m_capabilities.empty()) m_format = m_capabilities.front().format;
+  if (!m_offers.empty()) {
+    m_format = m_offers.front().capability.format;
+    m_fourcc = m_offers.front().fourcc;
+  }
 }
 
 std::vector<PinLayout> V4l2VideoDevice::Pins() const {
@@ -51,15 +52,18 @@ std::vector<PinLayout> V4l2VideoDevice::Pins() const {
 }
 
 HRESULT V4l2VideoDevice::SetFormat(const VideoFormat& format) {
-  for (const auto& cap : m_capabilities) {
-    if (!cap.Accepts(format)) continue;
+  for (const auto& offer : m_offers) {
+    if (!offer.capability.Accepts(format)) continue;
     const VideoFormat previous = m_format;
+    const std::uint32_t previousFourcc = m_fourcc;
     m_format = format;
-    if (m_format.frameInterval == 0) m_format.frameInterval = cap.format.frameInterval;
+    m_fourcc = offer.fourcc;
+    if (m_format.frameInterval == 0) m_format.frameInterval = offer.capability.format.frameInterval;
     if (!m_acquired) return S_OK;
     const HRESULT hr = ApplyFormat();
     if (FAILED(hr)) {
       m_format = previous;
+      m_fourcc = previousFourcc;
       ApplyFormat();
     }
     return hr;
@@ -69,30 +73,57 @@ HRESULT V4l2VideoDevice::SetFormat(const VideoFormat& format) {
 
 HRESULT V4l2VideoDevice::ApplyFormat() {
   v4l2_format format{};
-  format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  format.fmt.pix.width = static_cast<__u32>(m_format.width);
-  format.fmt.pix.height = static_cast<__u32>(m_format.height);
-  format.fmt.pix.pixelformat = FourCCOfLayout(m_format);
-  format.fmt.pix.field = V4L2_FIELD_ANY;
+  format.type = m_type;
+  if (m_type == V4L2_BUF_TYPE_VIDEO_CAPTURE_MPLANE) {
+    format.fmt.pix_mp.width = static_cast<__u32>(m_format.width);
+    format.fmt.pix_mp.height = static_cast<__u32>(m_format.height);
+    format.fmt.pix_mp.pixelformat = m_fourcc;
+    format.fmt.pix_mp.field = V4L2_FIELD_ANY;
+    format.fmt.pix_mp.num_planes = static_cast<__u8>(MemoryPlanesOf(m_fourcc));
+  } else {
+    format.fmt.pix.width = static_cast<__u32>(m_format.width);
+    format.fmt.pix.height = static_cast<__u32>(m_format.height);
+    format.fmt.pix.pixelformat = m_fourcc;
+    format.fmt.pix.field = V4L2_FIELD_ANY;
+  }
   const int error = m_handle.Ioctl(VIDIOC_S_FMT, &format);
   if (error == EBUSY) return kDeviceBusy;  // another program streams from it
   if (error != 0) return E_FAIL;
-  if (format.fmt.pix.pixelformat != FourCCOfLayout(m_format) ||
-      format.fmt.pix.width != static_cast<__u32>(m_format.width) ||
-      format.fmt.pix.height != static_cast<__u32>(m_format.height)) {
-    return E_INVALIDARG;  // the driver chose something else
-  }
-  m_bytesPerLine = format.fmt.pix.bytesperline;
-  m_frameBytes = format.fmt.pix.sizeimage;
+  if (!TakeFormat(format)) return E_INVALIDARG;  // the driver chose something else
   if (m_format.frameInterval > 0) {
     v4l2_streamparm parameters{};
-    parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    parameters.type = m_type;
     const std::int64_t divisor = std::gcd(m_format.frameInterval, kHundredNsPerSecond);
     parameters.parm.capture.timeperframe.numerator = static_cast<__u32>(m_format.frameInterval / divisor);
     parameters.parm.capture.timeperframe.denominator = static_cast<__u32>(kHundredNsPerSecond / divisor);
     m_handle.Ioctl(VIDIOC_S_PARM, &parameters);  // drivers without rate control keep their own
   }
   return S_OK;
+}
+
+bool V4l2VideoDevice::TakeFormat(const v4l2_format& format) {
+  const auto width = static_cast<__u32>(m_format.width);
+  const auto height = static_cast<__u32>(m_format.height);
+  V4l2StreamLayout layout;
+  layout.type = m_type;
+  if (m_type == V4L2_BUF_TYPE_VIDEO_CAPTURE_MPLANE) {
+    const v4l2_pix_format_mplane& chosen = format.fmt.pix_mp;
+    if (chosen.pixelformat != m_fourcc || chosen.width != width || chosen.height != height) return false;
+    // A plane count other than the format's can't be joined.
+    if (chosen.num_planes != MemoryPlanesOf(m_fourcc) || chosen.num_planes > kMaxMemoryPlanes) return false;
+    layout.memoryPlanes = chosen.num_planes;
+    for (std::uint32_t plane = 0; plane < layout.memoryPlanes; ++plane) {
+      layout.bytesPerLine[plane] = chosen.plane_fmt[plane].bytesperline;
+    }
+    layout.frameBytes = chosen.plane_fmt[0].sizeimage;
+  } else {
+    const v4l2_pix_format& chosen = format.fmt.pix;
+    if (chosen.pixelformat != m_fourcc || chosen.width != width || chosen.height != height) return false;
+    layout.bytesPerLine[0] = chosen.bytesperline;
+    layout.frameBytes = chosen.sizeimage;
+  }
+  m_layout = layout;
+  return true;
 }
 
 HRESULT V4l2VideoDevice::Acquire() {
@@ -105,7 +136,7 @@ HRESULT V4l2VideoDevice::StartStreaming(std::int64_t, std::unique_ptr<FrameStrea
   if (!m_acquired) return E_UNEXPECTED;
   const bool useRead = !m_identity.Streams() && m_identity.Reads();
   if (!m_identity.Streams() && !useRead) return E_FAIL;
-  return V4l2FrameStream::Create(m_handle, m_format, m_bytesPerLine, m_frameBytes, useRead, stream);
+  return V4l2FrameStream::Create(m_handle, m_format, m_layout, useRead, stream);
 }
 
 const DeviceControl* V4l2VideoDevice::FindControl(std::uint32_t id) const {

@@ -1,13 +1,15 @@
 #pragma once
 // A V4L2 camera: its formats, frame intervals, user controls and inputs as
 // read when it was opened; formats applied when the media layer takes the
-// device; mmap streaming on the caller's streaming thread.
+// device; mmap streaming on the caller's streaming thread. Devices that only
+// capture through the multi-planar API are driven through it.
 
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/devices/v4l2/v4l2_frame_stream.h"
 #include "platform/devices/v4l2/v4l2_handle.h"
 #include "platform/devices/v4l2/v4l2_probe.h"
 #include "platform/devices/video_device.h"
@@ -42,17 +44,22 @@ class V4l2VideoDevice final : public VideoDevice {
   V4l2VideoDevice(V4l2Handle handle, V4l2Identity identity);
   // Sets the driver to the current format (and its frame rate).
   HRESULT ApplyFormat();
+  // Reads the driver's answer to S_FMT into the stream layout; false when it
+  // isn't the format asked for.
+  bool TakeFormat(const v4l2_format& format);
   const DeviceControl* FindControl(std::uint32_t id) const;
 
   V4l2Handle m_handle;
   V4l2Identity m_identity;
+  v4l2_buf_type m_type;
+  std::vector<V4l2Offer> m_offers;
   std::vector<VideoCapability> m_capabilities;
   std::vector<DeviceControl> m_controls;
   std::optional<CrossbarLayout> m_inputs;
   VideoFormat m_format;
+  std::uint32_t m_fourcc = 0;  // the driver's pixel format for m_format
   bool m_acquired = false;
-  std::uint32_t m_bytesPerLine = 0;
-  std::uint32_t m_frameBytes = 0;
+  V4l2StreamLayout m_layout;
 };
 
 }  // namespace vexmira::devices
