@@ -2,11 +2,13 @@
 // A fake V4L2 device layer: device nodes with formats, sizes, frame
 // intervals, controls and inputs, that answer the ioctl, mmap, read and
 // poll calls of the V4L2 backend the way a driver does, and deliver frames
-// (one every couple of milliseconds) once streaming. Thread-safe.
+// (one every couple of milliseconds) once streaming. Nodes answer either the
+// single-planar or the multi-planar capture API (or both). Thread-safe.
 
 #include <linux/videodev2.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -41,9 +43,21 @@ struct FakeNode {
   std::optional<v4l2_frmsize_stepwise> sizeRange;
   std::vector<FakeControl> controls;
   std::vector<std::pair<std::string, std::uint32_t>> inputs{{"Camera 1", V4L2_INPUT_TYPE_CAMERA}};
+  // Captures through the multi-planar API only: reports
+  // V4L2_CAP_VIDEO_CAPTURE_MPLANE in place of V4L2_CAP_VIDEO_CAPTURE. Calls
+  // with a buffer type the reported caps lack fail with EINVAL.
+  bool multiPlanar = false;
   bool heldElsewhere = false;        // another program streams from it
-  std::uint32_t rowPadding = 0;      // bytes the driver adds to every row
+  // Bytes the driver adds to every row: of the first plane in one buffer
+  // (whose chroma rows follow from it), of every plane in separate buffers.
+  std::uint32_t rowPadding = 0;
+  std::uint32_t dataOffset = 0;      // where the picture starts in each plane (multi-planar API)
+  bool patterned = false;            // picture bytes vary with frame, plane, row and column; else grey
   std::vector<BYTE> jpeg;            // what an MJPG frame holds
+  // Run on what DQBUF returns for the next `damagedFrames` frames: a driver
+  // misreporting its planes.
+  std::function<void(v4l2_buffer&)> damage;
+  std::uint32_t damagedFrames = 0;
 
   // State the backend's calls change.
   std::uint32_t fourcc = 0, width = 0, height = 0;
@@ -51,10 +65,11 @@ struct FakeNode {
   std::int32_t input = 0;
   bool streaming = false;
   bool unplugged = false;
-  std::vector<std::vector<BYTE>> buffers;
+  std::vector<std::vector<std::vector<BYTE>>> buffers;  // every buffer's memory planes
   std::deque<std::uint32_t> queued;
   std::uint32_t frames = 0;
   std::vector<std::string> calls;  // the ioctls that changed something, in order
+  std::vector<std::uint32_t> bufferTypes;  // the buffer type of every call that has one
 };
 
 // An integer control with a name.
@@ -88,9 +103,11 @@ class FakeV4l2 final : public V4l2Io {
   int Fail(int error);
   int Control(FakeNode& node, unsigned long request, void* argument);
   int Buffers(FakeNode& node, unsigned long request, void* argument);
-  void FillFrame(FakeNode& node, std::vector<BYTE>& buffer);
+  void FillFrame(FakeNode& node, std::vector<std::vector<BYTE>>& planes);
   std::uint32_t BytesPerLine(const FakeNode& node) const;
   std::uint32_t ImageSize(const FakeNode& node) const;
+  // Records the call's buffer type; false when the node doesn't answer it.
+  bool TakesType(FakeNode& node, std::uint32_t type);
 
   mutable std::mutex m_mutex;
   std::map<std::string, FakeNode> m_nodes;
