@@ -64,10 +64,10 @@ std::vector<ColorPlane> ColorPlanes(const FakeNode& node) {
     case V4L2_PIX_FMT_NV12:
       return {{w, h, w + pad, 0}, {cw * 2, ch, w + pad, 0}};
     case V4L2_PIX_FMT_NV12M:
-      return {{w, h, w + pad, 0}, {cw * 2, ch, cw * 2 + pad, 1}};
+      return {{w, h, w + pad, 0}, {cw * 2, ch, cw * 2 + 2 * pad, 1}};
     case V4L2_PIX_FMT_YUV420M:
     case V4L2_PIX_FMT_YVU420M:
-      return {{w, h, w + pad, 0}, {cw, ch, cw + pad, 1}, {cw, ch, cw + pad, 2}};
+      return {{w, h, w + pad, 0}, {cw, ch, cw + 2 * pad, 1}, {cw, ch, cw + 2 * pad, 2}};
     default: {
       const std::uint32_t packed = PackedRowBytes(node.fourcc, w);
       return {{packed, h, packed + pad, 0}};

@@ -49,7 +49,8 @@ struct FakeNode {
   bool multiPlanar = false;
   bool heldElsewhere = false;        // another program streams from it
   // Bytes the driver adds to every row: of the first plane in one buffer
-  // (whose chroma rows follow from it), of every plane in separate buffers.
+  // (whose chroma rows follow from it); in separate buffers, of the luma
+  // plane, the chroma planes getting twice as much.
   std::uint32_t rowPadding = 0;
   std::uint32_t dataOffset = 0;      // where the picture starts in each plane (multi-planar API)
   bool patterned = false;            // picture bytes vary with frame, plane, row and column; else grey
