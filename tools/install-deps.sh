@@ -17,6 +17,8 @@ packages=(
   libpulse-dev ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # the virtual camera's PipeWire node and MJPEG decoding; a PipeWire daemon for its tests
   libpipewire-0.3-dev libspa-0.2-dev libturbojpeg0-dev pipewire pipewire-bin gstreamer1.0-pipewire
+  # the camera read as on a desktop (GStreamer tests): wireplumber links readers to it; dbus-daemon, below, gives it a bus
+  wireplumber
   # a private sound server for the audio tests (pactl comes with pulseaudio-utils)
   pulseaudio pulseaudio-utils
   # configuration files

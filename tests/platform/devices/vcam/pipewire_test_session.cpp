@@ -1,23 +1,26 @@
 #include "pipewire_test_session.h"
 
 #include <fcntl.h>
+#include <pipewire/extensions/metadata.h>
 #include <pipewire/pipewire.h>
 #include <signal.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <thread>
 
 namespace {
 
-constexpr const char* kConfig = R"(context.properties = { core.daemon = true core.name = pipewire-0 support.dbus = false }
+constexpr const char* kPipeWireConfig = R"(context.properties = { core.daemon = true core.name = pipewire-0 support.dbus = false }
 context.spa-libs = { support.* = support/libspa-support }
 context.modules = [
   { name = libpipewire-module-protocol-native }
@@ -25,60 +28,241 @@ context.modules = [
   { name = libpipewire-module-client-node }
   { name = libpipewire-module-adapter }
   { name = libpipewire-module-link-factory }
+  { name = libpipewire-module-metadata }
+  { name = libpipewire-module-session-manager }
 ]
+)";
+
+// wireplumber as a desktop runs it for video, without device monitors (no
+// camera or sound card of the machine shows up): the default access rules
+// and the portal's (over the session bus), default nodes, and the policy
+// that links a stream to the node it targets.
+constexpr const char* kWirePlumberConfig = R"(context.properties = { log.level = 2 wireplumber.script-engine = lua-scripting }
+context.spa-libs = { support.* = support/libspa-support }
+context.modules = [
+  { name = libpipewire-module-protocol-native }
+  { name = libpipewire-module-client-node }
+  { name = libpipewire-module-client-device }
+  { name = libpipewire-module-adapter }
+  { name = libpipewire-module-metadata }
+  { name = libpipewire-module-session-manager }
+]
+wireplumber.components = [
+  { name = libwireplumber-module-lua-scripting, type = module }
+  { name = session.lua, type = config/lua }
+]
+)";
+
+constexpr const char* kWirePlumberScripts = R"(components = {
+  { "libwireplumber-module-metadata", type = "module" },
+  { "libwireplumber-module-default-nodes-api", type = "module" },
+  { "libwireplumber-module-default-nodes", type = "module", args = {} },
+  { "libwireplumber-module-portal-permissionstore", type = "module" },
+  { "libwireplumber-module-si-node", type = "module" },
+  { "libwireplumber-module-si-audio-adapter", type = "module" },
+  { "libwireplumber-module-si-standard-link", type = "module" },
+  { "libwireplumber-module-si-audio-endpoint", type = "module" },
+  { "access/access-default.lua", type = "script/lua", args = { rules = {} } },
+  { "access/access-portal.lua", type = "script/lua" },
+  { "create-item.lua", type = "script/lua", args = {} },
+  { "policy-node.lua", type = "script/lua", args = { ["move"] = true, ["follow"] = true } },
+}
 )";
 
 using Clock = std::chrono::steady_clock;
 
+bool StartsWithAny(const std::string& entry, std::initializer_list<const char*> prefixes) {
+  for (const char* prefix : prefixes) {
+    if (entry.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-PipeWireTestDaemon::PipeWireTestDaemon() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/vexmira-pw-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    m_error = "no temporary directory";
+TestProcess::TestProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         const std::string& log) {
+  // Everything the child needs is made before fork: after it, only calls
+  // that are safe in a copy of a threaded process.
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
+  const char* output = log.empty() ? "/dev/null" : log.c_str();
+  int report[2];
+  if (argv.empty() || ::pipe2(report, O_CLOEXEC) != 0) {
+    m_error = "cannot start a program";
     return;
   }
-  m_dir = pattern;
-  const std::string config = m_dir + "/pipewire.conf";
-  std::ofstream(config) << kConfig;
-  ::setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
-  ::unsetenv("PIPEWIRE_REMOTE");
+  const pid_t parent = ::getpid();
   m_pid = ::fork();
   if (m_pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    ::setenv("PIPEWIRE_CONFIG_DIR", m_dir.c_str(), 1);
-    ::execlp("pipewire", "pipewire", "-c", config.c_str(), static_cast<char*>(nullptr));
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(126);
+    const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out >= 0) {
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+    }
+    if (in >= 0) ::dup2(in, 0);
+    ::execvpe(args[0], args.data(), env.data());
+    const int failure = errno;
+    [[maybe_unused]] const auto ignored = ::write(report[1], &failure, sizeof(failure));
     ::_exit(127);
   }
+  ::close(report[1]);
   if (m_pid < 0) {
+    ::close(report[0]);
     m_error = "cannot fork";
     return;
   }
-  const std::string socket = m_dir + "/pipewire-0";
-  for (auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until;) {
+  // Closed unread when exec succeeded; the errno when it did not.
+  int failure = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &failure, sizeof(failure));
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got == sizeof(failure)) {
+    m_error = argv[0] + (failure == ENOENT ? std::string(" is not installed") : ": " + std::string(std::strerror(failure)));
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+}
+
+TestProcess::~TestProcess() {
+  if (m_pid > 0 && !m_status) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+}
+
+bool TestProcess::Running() { return m_pid > 0 && !WaitForExit(0); }
+
+std::optional<int> TestProcess::WaitForExit(double seconds) {
+  if (m_pid <= 0 || m_status) return m_status;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  for (;;) {
     int status = 0;
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      m_error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "the pipewire program is not installed"
-                                                                  : "pipewire exited at start-up";
+      m_status = status;
+      return m_status;
+    }
+    if (Clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void TestProcess::Signal(int signal) {
+  if (m_pid > 0 && !m_status) ::kill(m_pid, signal);
+}
+
+PipeWireTestDaemon::PipeWireTestDaemon(Session session) {
+  if (m_dir.Path().empty()) {
+    m_error = "no temporary directory";
+    return;
+  }
+  m_runtimeDir = m_dir.Path("run");
+  for (const char* sub : {"run", "home", "config", "data", "state", "cache", "config-dirs"}) {
+    std::filesystem::create_directories(m_dir.Path(sub));
+  }
+  std::filesystem::permissions(m_runtimeDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!StartsWithAny(*entry, {"HOME=", "XDG_", "PIPEWIRE_", "WIREPLUMBER_", "DBUS_", "SPA_", "GST_REGISTRY"})) {
+      m_environment.emplace_back(*entry);
+    }
+  }
+  m_environment.push_back("HOME=" + m_dir.Path("home"));
+  m_environment.push_back("XDG_RUNTIME_DIR=" + m_runtimeDir);
+  m_environment.push_back("PIPEWIRE_RUNTIME_DIR=" + m_runtimeDir);
+  m_environment.push_back("XDG_CONFIG_HOME=" + m_dir.Path("config"));
+  m_environment.push_back("XDG_CONFIG_DIRS=" + m_dir.Path("config-dirs"));
+  m_environment.push_back("XDG_DATA_HOME=" + m_dir.Path("data"));
+  m_environment.push_back("XDG_STATE_HOME=" + m_dir.Path("state"));
+  m_environment.push_back("XDG_CACHE_HOME=" + m_dir.Path("cache"));
+  // This process's own clients (the sink, the test reader) reach the
+  // session's daemon and read no client configuration of the user's.
+  ::setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
+  ::setenv("PIPEWIRE_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", m_dir.Path("config").c_str(), 1);
+  ::unsetenv("PIPEWIRE_REMOTE");
+  if (session == Session::Desktop) {
+    m_bus = std::make_unique<PrivateSessionBus>();
+    if (m_bus->Address().empty()) {
+      m_error = "dbus-daemon did not start a session bus";
       return;
     }
-    if (std::filesystem::exists(socket)) return;
+    m_environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_bus->Address());
+  }
+  if (!StartPipeWire()) return;
+  if (session == Session::Desktop) StartWirePlumber();
+}
+
+bool PipeWireTestDaemon::StartPipeWire() {
+  const std::string config = m_dir.Write("pipewire/pipewire.conf", kPipeWireConfig);
+  std::vector<std::string> environment = m_environment;
+  environment.push_back("PIPEWIRE_CONFIG_DIR=" + m_dir.Path("pipewire"));
+  m_pipewire = std::make_unique<TestProcess>(std::vector<std::string>{"pipewire", "-c", config}, environment,
+                                             m_dir.Path("pipewire.log"));
+  if (!m_pipewire->Error().empty()) {
+    m_error = m_pipewire->Error();
+    return false;
+  }
+  const std::string socket = m_runtimeDir + "/pipewire-0";
+  for (auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until;) {
+    if (!m_pipewire->Running()) {
+      m_error = "pipewire exited at start-up";
+      return false;
+    }
+    if (std::filesystem::exists(socket)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   m_error = "pipewire made no socket within 5 s";
+  return false;
+}
+
+bool PipeWireTestDaemon::StartWirePlumber() {
+  m_dir.Write("wireplumber/wireplumber.conf", kWirePlumberConfig);
+  m_dir.Write("wireplumber/session.lua", kWirePlumberScripts);
+  std::vector<std::string> environment = m_environment;
+  environment.push_back("WIREPLUMBER_CONFIG_DIR=" + m_dir.Path("wireplumber"));
+  // The scripts as packaged, not an administrator's or user's copies.
+  environment.push_back("WIREPLUMBER_DATA_DIR=/usr/share/wireplumber");
+  m_wireplumber = std::make_unique<TestProcess>(std::vector<std::string>{"wireplumber"}, environment,
+                                                m_dir.Path("wireplumber.log"));
+  if (!m_wireplumber->Error().empty()) {
+    m_error = m_wireplumber->Error();
+    return false;
+  }
+  // Ready once its own objects are there: the default metadata comes from
+  // its first module, the linking policy follows within the same start-up.
+  PipeWireTestReader watcher;
+  if (!watcher.Connected()) {
+    m_error = "the PipeWire daemon does not answer";
+    return false;
+  }
+  for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+    if (!m_wireplumber->Running()) {
+      m_error = "wireplumber exited at start-up (" + m_dir.Path("wireplumber.log") + ")";
+      return false;
+    }
+    if (watcher.WaitForObject(PW_TYPE_INTERFACE_Metadata, "metadata.name", "default", 0.1)) return true;
+  }
+  m_error = "wireplumber made no default metadata within 10 s";
+  return false;
 }
 
 PipeWireTestDaemon::~PipeWireTestDaemon() {
-  if (m_pid > 0) {
-    ::kill(m_pid, SIGTERM);
-    ::waitpid(m_pid, nullptr, 0);
-  }
-  std::error_code ignored;
-  if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ignored);
+  if (m_wireplumber) m_wireplumber->Signal(SIGTERM);
+  if (m_wireplumber) m_wireplumber->WaitForExit(5);
+  if (m_pipewire) m_pipewire->Signal(SIGTERM);
+  if (m_pipewire) m_pipewire->WaitForExit(5);
 }
+
+std::string PipeWireTestDaemon::ScratchFile(const std::string& name) const { return m_dir.Path(name); }
 
 struct PipeWireTestReader::State {
   pw_thread_loop* loop = nullptr;
@@ -94,7 +278,20 @@ struct PipeWireTestReader::State {
 
   std::mutex mutex;
   std::condition_variable changed;
-  std::map<std::uint32_t, std::map<std::string, std::string>> nodes;
+  struct Global {
+    std::string type;
+    std::map<std::string, std::string> props;
+  };
+  std::map<std::uint32_t, Global> globals;
+
+  // Under `mutex`: the id of the first global of `type` whose `key` is `value`.
+  std::optional<std::uint32_t> Find(const std::string& type, const std::string& key, const std::string& value) const {
+    for (const auto& [id, global] : globals) {
+      auto it = global.props.find(key);
+      if (global.type == type && it != global.props.end() && it->second == value) return id;
+    }
+    return std::nullopt;
+  }
   ReceivedVideo format;
   std::size_t frames = 0;
   std::optional<ReceivedVideo> last;
@@ -118,19 +315,20 @@ namespace {
 
 void OnGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t, const spa_dict* props) {
   auto* state = static_cast<PipeWireTestReader::State*>(data);
-  if (std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0 || props == nullptr) return;
-  std::map<std::string, std::string> values;
-  const spa_dict_item* item;
-  spa_dict_for_each(item, props) values[item->key] = item->value ? item->value : "";
+  PipeWireTestReader::State::Global global{type, {}};
+  if (props != nullptr) {
+    const spa_dict_item* item;
+    spa_dict_for_each(item, props) global.props[item->key] = item->value ? item->value : "";
+  }
   std::lock_guard lock(state->mutex);
-  state->nodes[id] = std::move(values);
+  state->globals[id] = std::move(global);
   state->changed.notify_all();
 }
 
 void OnGlobalRemove(void* data, std::uint32_t id) {
   auto* state = static_cast<PipeWireTestReader::State*>(data);
   std::lock_guard lock(state->mutex);
-  state->nodes.erase(id);
+  state->globals.erase(id);
   state->changed.notify_all();
 }
 
@@ -222,28 +420,26 @@ std::optional<std::map<std::string, std::string>> PipeWireTestReader::WaitForNod
   std::unique_lock lock(m_state->mutex);
   std::optional<std::map<std::string, std::string>> found;
   m_state->changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
-    for (const auto& [id, props] : m_state->nodes) {
-      auto it = props.find(PW_KEY_NODE_NAME);
-      if (it != props.end() && it->second == name) {
-        found = props;
-        (*found)["vexmira.test.global-id"] = std::to_string(id);
-        return true;
-      }
-    }
-    return false;
+    const auto id = m_state->Find(PW_TYPE_INTERFACE_Node, PW_KEY_NODE_NAME, name);
+    if (!id) return false;
+    found = m_state->globals[*id].props;
+    (*found)["vexmira.test.global-id"] = std::to_string(*id);
+    return true;
   });
   return found;
 }
 
 bool PipeWireTestReader::WaitForNodeGone(const std::string& name, double seconds) {
   std::unique_lock lock(m_state->mutex);
-  return m_state->changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
-    for (const auto& [id, props] : m_state->nodes) {
-      auto it = props.find(PW_KEY_NODE_NAME);
-      if (it != props.end() && it->second == name) return false;
-    }
-    return true;
-  });
+  return m_state->changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [&] { return !m_state->Find(PW_TYPE_INTERFACE_Node, PW_KEY_NODE_NAME, name); });
+}
+
+bool PipeWireTestReader::WaitForObject(const std::string& type, const std::string& key, const std::string& value,
+                                       double seconds) {
+  std::unique_lock lock(m_state->mutex);
+  return m_state->changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [&] { return m_state->Find(type, key, value).has_value(); });
 }
 
 bool PipeWireTestReader::Start(std::uint32_t node, const std::string& format) {
