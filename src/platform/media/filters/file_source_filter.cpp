@@ -184,64 +184,15 @@ void FileSourceFilter::StreamLoop() {
 
 // --- seeking ---
 
-HRESULT FileSourceFilter::GetCapabilities(DWORD* capabilities) {
-  if (capabilities == nullptr) return E_POINTER;
-  *capabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards |
-                  AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::CheckCapabilities(DWORD* capabilities) {
-  if (capabilities == nullptr) return E_POINTER;
-  DWORD ours = 0;
-  GetCapabilities(&ours);
-  const DWORD asked = *capabilities;
-  *capabilities &= ours;
-  if (*capabilities == asked) return S_OK;
-  return *capabilities != 0 ? S_FALSE : E_FAIL;
-}
-
-HRESULT FileSourceFilter::IsFormatSupported(const GUID* format) {
-  if (format == nullptr) return E_POINTER;
-  return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-HRESULT FileSourceFilter::QueryPreferredFormat(GUID* format) {
-  if (format == nullptr) return E_POINTER;
-  *format = TIME_FORMAT_MEDIA_TIME;
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::GetTimeFormat(GUID* format) { return QueryPreferredFormat(format); }
-
-HRESULT FileSourceFilter::IsUsingTimeFormat(const GUID* format) { return IsFormatSupported(format); }
-
-HRESULT FileSourceFilter::SetTimeFormat(const GUID* format) {
-  if (format == nullptr) return E_POINTER;
-  return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-
 HRESULT FileSourceFilter::GetDuration(LONGLONG* duration) {
   if (duration == nullptr) return E_POINTER;
   *duration = m_file->Duration();
   return S_OK;
 }
 
-HRESULT FileSourceFilter::GetStopPosition(LONGLONG* stop) { return GetDuration(stop); }
-
 HRESULT FileSourceFilter::GetCurrentPosition(LONGLONG* current) {
   if (current == nullptr) return E_POINTER;
   *current = m_position.load();
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                            const GUID* sourceFormat) {
-  if (target == nullptr) return E_POINTER;
-  const bool sameFormats = (targetFormat == nullptr || *targetFormat == TIME_FORMAT_MEDIA_TIME) &&
-                           (sourceFormat == nullptr || *sourceFormat == TIME_FORMAT_MEDIA_TIME);
-  if (!sameFormats) return E_INVALIDARG;
-  *target = source;
   return S_OK;
 }
 
@@ -271,32 +222,6 @@ HRESULT FileSourceFilter::SetPositions(LONGLONG* current, DWORD currentFlags, LO
   m_position.store(target);
   if (streaming && State() != State_Stopped) StartStreaming();
   if ((currentFlags & AM_SEEKING_ReturnTime) != 0) *current = target;
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::GetPositions(LONGLONG* current, LONGLONG* stop) {
-  if (current != nullptr) GetCurrentPosition(current);
-  if (stop != nullptr) GetStopPosition(stop);
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
-  if (earliest != nullptr) *earliest = 0;
-  if (latest != nullptr) GetDuration(latest);
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::SetRate(double rate) { return rate == 1.0 ? S_OK : E_NOTIMPL; }
-
-HRESULT FileSourceFilter::GetRate(double* rate) {
-  if (rate == nullptr) return E_POINTER;
-  *rate = 1.0;
-  return S_OK;
-}
-
-HRESULT FileSourceFilter::GetPreroll(LONGLONG* preroll) {
-  if (preroll == nullptr) return E_POINTER;
-  *preroll = 0;
   return S_OK;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/devices/media_file/media_file.h"
 #include "platform/media/core/filter_base.h"
 #include "platform/media/core/media_sample.h"
+#include "platform/media/filters/media_time_seeking.h"
 
 inline constexpr CLSID CLSID_VexmiraFileSource{0x3f1d2a90, 0x6c4e, 0x4b8a, {0x9d, 0x12, 0x7e, 0x05, 0xa1, 0xc3, 0x43, 0x01}};
 
@@ -54,7 +55,7 @@ class FileSourcePin final : public OutputPin {
   ComPtr<MediaSample> m_sample;
 };
 
-class FileSourceFilter final : public FilterBase, public IMediaSeeking {
+class FileSourceFilter final : public FilterBase, public MediaTimeSeeking {
  public:
   // The filter of an opened file; its pins follow the file's streams.
   static ComPtr<FileSourceFilter> Create(std::unique_ptr<devices::MediaFile> file);
@@ -65,24 +66,9 @@ class FileSourceFilter final : public FilterBase, public IMediaSeeking {
   Pin* PinAt(int index) override;
 
   // IMediaSeeking, in media time (100 ns units).
-  HRESULT GetCapabilities(DWORD* capabilities) override;
-  HRESULT CheckCapabilities(DWORD* capabilities) override;
-  HRESULT IsFormatSupported(const GUID* format) override;
-  HRESULT QueryPreferredFormat(GUID* format) override;
-  HRESULT GetTimeFormat(GUID* format) override;
-  HRESULT IsUsingTimeFormat(const GUID* format) override;
-  HRESULT SetTimeFormat(const GUID* format) override;
   HRESULT GetDuration(LONGLONG* duration) override;
-  HRESULT GetStopPosition(LONGLONG* stop) override;
   HRESULT GetCurrentPosition(LONGLONG* current) override;
-  HRESULT ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                            const GUID* sourceFormat) override;
   HRESULT SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) override;
-  HRESULT GetPositions(LONGLONG* current, LONGLONG* stop) override;
-  HRESULT GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
-  HRESULT SetRate(double rate) override;
-  HRESULT GetRate(double* rate) override;
-  HRESULT GetPreroll(LONGLONG* preroll) override;
 
  protected:
   HRESULT QueryFilterInterface(REFIID iid, void** object) override;

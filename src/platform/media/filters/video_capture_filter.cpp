@@ -347,64 +347,15 @@ void VideoCaptureFilter::DeliverEndOfStream() {
 
 // --- seeking (finite devices) ---
 
-HRESULT VideoCaptureFilter::GetCapabilities(DWORD* capabilities) {
-  if (capabilities == nullptr) return E_POINTER;
-  *capabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards |
-                  AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::CheckCapabilities(DWORD* capabilities) {
-  if (capabilities == nullptr) return E_POINTER;
-  DWORD ours = 0;
-  GetCapabilities(&ours);
-  const DWORD asked = *capabilities;
-  *capabilities &= ours;
-  if (*capabilities == asked) return S_OK;
-  return *capabilities != 0 ? S_FALSE : E_FAIL;
-}
-
-HRESULT VideoCaptureFilter::IsFormatSupported(const GUID* format) {
-  if (format == nullptr) return E_POINTER;
-  return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-HRESULT VideoCaptureFilter::QueryPreferredFormat(GUID* format) {
-  if (format == nullptr) return E_POINTER;
-  *format = TIME_FORMAT_MEDIA_TIME;
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::GetTimeFormat(GUID* format) { return QueryPreferredFormat(format); }
-
-HRESULT VideoCaptureFilter::IsUsingTimeFormat(const GUID* format) { return IsFormatSupported(format); }
-
-HRESULT VideoCaptureFilter::SetTimeFormat(const GUID* format) {
-  if (format == nullptr) return E_POINTER;
-  return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-
 HRESULT VideoCaptureFilter::GetDuration(LONGLONG* duration) {
   if (duration == nullptr) return E_POINTER;
   *duration = m_device->FrameCount().value_or(0) * FrameInterval();
   return S_OK;
 }
 
-HRESULT VideoCaptureFilter::GetStopPosition(LONGLONG* stop) { return GetDuration(stop); }
-
 HRESULT VideoCaptureFilter::GetCurrentPosition(LONGLONG* current) {
   if (current == nullptr) return E_POINTER;
   *current = m_position.load() * FrameInterval();
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                              const GUID* sourceFormat) {
-  if (target == nullptr) return E_POINTER;
-  const bool sameFormats = (targetFormat == nullptr || *targetFormat == TIME_FORMAT_MEDIA_TIME) &&
-                           (sourceFormat == nullptr || *sourceFormat == TIME_FORMAT_MEDIA_TIME);
-  if (!sameFormats) return E_INVALIDARG;
-  *target = source;
   return S_OK;
 }
 
@@ -440,32 +391,6 @@ HRESULT VideoCaptureFilter::SetPositions(LONGLONG* current, DWORD currentFlags, 
     if (FAILED(hr)) return hr;
   }
   if ((currentFlags & AM_SEEKING_ReturnTime) != 0) *current = frame * interval;
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::GetPositions(LONGLONG* current, LONGLONG* stop) {
-  if (current != nullptr) GetCurrentPosition(current);
-  if (stop != nullptr) GetStopPosition(stop);
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
-  if (earliest != nullptr) *earliest = 0;
-  if (latest != nullptr) GetDuration(latest);
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::SetRate(double rate) { return rate == 1.0 ? S_OK : E_NOTIMPL; }
-
-HRESULT VideoCaptureFilter::GetRate(double* rate) {
-  if (rate == nullptr) return E_POINTER;
-  *rate = 1.0;
-  return S_OK;
-}
-
-HRESULT VideoCaptureFilter::GetPreroll(LONGLONG* preroll) {
-  if (preroll == nullptr) return E_POINTER;
-  *preroll = 0;
   return S_OK;
 }
 

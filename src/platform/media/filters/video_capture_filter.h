@@ -23,6 +23,7 @@
 #include "platform/media/device_controls_access.h"
 #include "platform/media/filters/capture_pin.h"
 #include "platform/media/filters/crossbar_filter.h"
+#include "platform/media/filters/media_time_seeking.h"
 #include "platform/media/property_pages.h"
 #include "platform/media/video_proc_amp.h"
 
@@ -37,7 +38,7 @@ class VideoCaptureFilter final : public FilterBase,
                                  public IAMVideoProcAmp,
                                  public ISpecifyPropertyPages,
                                  public IDeviceControls,
-                                 public IMediaSeeking {
+                                 public MediaTimeSeeking {
  public:
   VideoCaptureFilter(std::shared_ptr<devices::VideoDevice> device, CaptureFilterOptions options);
   ~VideoCaptureFilter() override;
@@ -69,24 +70,9 @@ class VideoCaptureFilter final : public FilterBase,
   HRESULT SetControlValue(ULONG id, LONG value) override;
 
   // IMediaSeeking (finite devices only)
-  HRESULT GetCapabilities(DWORD* capabilities) override;
-  HRESULT CheckCapabilities(DWORD* capabilities) override;
-  HRESULT IsFormatSupported(const GUID* format) override;
-  HRESULT QueryPreferredFormat(GUID* format) override;
-  HRESULT GetTimeFormat(GUID* format) override;
-  HRESULT IsUsingTimeFormat(const GUID* format) override;
-  HRESULT SetTimeFormat(const GUID* format) override;
   HRESULT GetDuration(LONGLONG* duration) override;
-  HRESULT GetStopPosition(LONGLONG* stop) override;
   HRESULT GetCurrentPosition(LONGLONG* current) override;
-  HRESULT ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                            const GUID* sourceFormat) override;
   HRESULT SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) override;
-  HRESULT GetPositions(LONGLONG* current, LONGLONG* stop) override;
-  HRESULT GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
-  HRESULT SetRate(double rate) override;
-  HRESULT GetRate(double* rate) override;
-  HRESULT GetPreroll(LONGLONG* preroll) override;
 
  protected:
   HRESULT QueryFilterInterface(REFIID iid, void** object) override;
