@@ -9,11 +9,22 @@
 //
 // Rows are given by their first byte and their distance (negative for a
 // picture stored bottom-up).
+//
+// Where the processor has AVX-512 (BW and VBMI), 32 pixels are converted at
+// a time; the results are the same bytes as the one-pixel-at-a-time loops.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace vexmira::devices {
+
+// Set to 1, the conversions run one pixel at a time even where the
+// processor has the wide loops (read once, at the first conversion), so the
+// scalar loops can be tested and measured on any machine.
+inline constexpr const char* kScalarConversionsVariable = "VEXMIRA_SCALAR_CONVERSIONS";
+
+// Whether the wide loops run: the processor has them and they are not turned off.
+bool WideYuvConversionsChosen();
 
 struct BgrRows {
   const std::uint8_t* first;  // the top row of the picture
@@ -42,5 +53,12 @@ void BgrToYuyv(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size
 // and V planes of ceil(width / 2) x ceil(height / 2) with rows of `chromaStride`.
 void BgrToI420(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride, std::uint8_t* u,
                std::uint8_t* v, std::size_t chromaStride);
+
+// The same conversions one pixel at a time, on any processor.
+void PackedYuvToBgrScalar(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride, int width,
+                          int height, MutableBgrRows bgr);
+void BgrToYuyvScalar(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size_t yuvStride);
+void BgrToI420Scalar(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride, std::uint8_t* u,
+                     std::uint8_t* v, std::size_t chromaStride);
 
 }  // namespace vexmira::devices
