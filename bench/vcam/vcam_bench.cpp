@@ -3,8 +3,10 @@
 //
 //   BM_MjpegToBgr/turbojpeg|libavcodec: one camera MJPEG frame to the
 //     grabber's BGR24 rows, by the path in use and by the previous one.
-//   BM_YuyvToBgr/single-pass|swscale: a packed YUYV frame to BGR24 rows
-//     bottom-up; BM_BgrToYuyv/single-pass|swscale the other way;
+//   BM_YuyvToBgr/0|1|2: a packed YUYV frame to BGR24 rows bottom-up by the
+//     wide single pass (AVX-512; the scalar one where the processor lacks
+//     it or VEXMIRA_SCALAR_CONVERSIONS=1), the scalar single pass, and
+//     libswscale; BM_BgrToYuyv/0|1|2 the other way;
 //     BM_CopyBgrFrame: a plain copy of the BGR24 frame, the yardstick.
 //   BM_VirtualCameraFrame: a frame through the camera device to a sink that
 //     takes YUYV (what the loopback and a PipeWire reader cost beyond it).
@@ -71,50 +73,88 @@ void BM_MjpegToBgr(benchmark::State& state) {
 }
 BENCHMARK(BM_MjpegToBgr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The ways a frame is converted, side by side with the frame copy.
+enum class Way { kWide, kScalar, kSwscale };
+
+const char* WayLabel(Way way, bool wideInUse) {
+  switch (way) {
+    case Way::kWide: return wideInUse ? "wide single-pass (in use)" : "wide single-pass (unavailable: scalar)";
+    case Way::kScalar: return "scalar single-pass";
+    case Way::kSwscale: return wideInUse ? "swscale" : "swscale (in use)";
+  }
+  return "";
+}
+
 void BM_YuyvToBgr(benchmark::State& state) {
-  const bool single = state.range(0) == 0;
+  const auto way = static_cast<Way>(state.range(0));
   std::vector<BYTE> yuyv(static_cast<std::size_t>(kWidth) * kHeight * 2);
-  devices::BgrToYuyv({Picture().data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
+  devices::BgrToYuyvScalar({Picture().data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
   std::vector<BYTE> bgr(static_cast<std::size_t>(kWidth) * kHeight * 3);
-  const devices::VideoFormat format{devices::PixelFormat::kYuy2, GUID_NULL, kWidth, kHeight, false,
-                                    devices::IntervalFromFps(30)};
-  std::unique_ptr<devices::FrameConverter> converter;
-  devices::FrameConverter::Create(format, &converter);
+  const devices::MutableBgrRows bottomUp{bgr.data() + static_cast<std::size_t>(kHeight - 1) * kWidth * 3, -kWidth * 3};
+  // libswscale's fastest way, as the converter took it: to planar 4:2:2, then to BGR24.
+  SwsContext* unpack = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUYV422, kWidth, kHeight, AV_PIX_FMT_YUV422P,
+                                      SWS_POINT, nullptr, nullptr, nullptr);
+  SwsContext* toBgr = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV422P, kWidth, kHeight, AV_PIX_FMT_BGR24,
+                                     SWS_POINT, nullptr, nullptr, nullptr);
+  std::vector<BYTE> planar(static_cast<std::size_t>(kWidth) * kHeight * 2);
+  BYTE* planes[4] = {planar.data(), planar.data() + kWidth * kHeight, planar.data() + kWidth * kHeight * 3 / 2,
+                     nullptr};
+  const int planeStrides[4] = {kWidth, kWidth / 2, kWidth / 2, 0};
+  const std::uint8_t* source[4] = {yuyv.data(), nullptr, nullptr, nullptr};
+  const int sourceStride[4] = {kWidth * 2, 0, 0, 0};
+  std::uint8_t* target[4] = {bottomUp.first, nullptr, nullptr, nullptr};
+  const int targetStride[4] = {static_cast<int>(bottomUp.stride), 0, 0, 0};
   for (auto _ : state) {
-    if (single) {
-      devices::PackedYuvToBgr(devices::PackedYuvOrder::Yuyv, yuyv.data(), kWidth * 2, kWidth, kHeight,
-                              {bgr.data() + static_cast<std::size_t>(kHeight - 1) * kWidth * 3, -kWidth * 3});
-    } else {
-      converter->Convert(yuyv, bgr);  // libswscale: to planar 4:2:2, then to BGR24
+    switch (way) {
+      case Way::kWide:
+        devices::PackedYuvToBgr(devices::PackedYuvOrder::Yuyv, yuyv.data(), kWidth * 2, kWidth, kHeight, bottomUp);
+        break;
+      case Way::kScalar:
+        devices::PackedYuvToBgrScalar(devices::PackedYuvOrder::Yuyv, yuyv.data(), kWidth * 2, kWidth, kHeight,
+                                      bottomUp);
+        break;
+      case Way::kSwscale:
+        sws_scale(unpack, source, sourceStride, 0, kHeight, planes, planeStrides);
+        sws_scale(toBgr, planes, planeStrides, 0, kHeight, target, targetStride);
+        break;
     }
     benchmark::DoNotOptimize(bgr.data());
   }
-  state.SetLabel(single ? "single-pass" : "swscale (in use)");
+  sws_freeContext(unpack);
+  sws_freeContext(toBgr);
+  state.SetLabel(WayLabel(way, devices::WideYuvConversionsChosen()));
 }
-BENCHMARK(BM_YuyvToBgr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvToBgr)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_BgrToYuyv(benchmark::State& state) {
-  const bool single = state.range(0) == 0;
+  const auto way = static_cast<Way>(state.range(0));
   const std::vector<BYTE> bgr = Picture();
   std::vector<BYTE> yuyv(static_cast<std::size_t>(kWidth) * kHeight * 2);
+  // As the virtual camera's converter sets libswscale up.
   SwsContext* scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_BGR24, kWidth, kHeight, AV_PIX_FMT_YUYV422,
                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+  const std::uint8_t* source[4] = {bgr.data(), nullptr, nullptr, nullptr};
+  const int sourceStride[4] = {kWidth * 3, 0, 0, 0};
+  std::uint8_t* target[4] = {yuyv.data(), nullptr, nullptr, nullptr};
+  const int targetStride[4] = {kWidth * 2, 0, 0, 0};
   for (auto _ : state) {
-    if (single) {
-      devices::BgrToYuyv({bgr.data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
-    } else {
-      const std::uint8_t* source[4] = {bgr.data(), nullptr, nullptr, nullptr};
-      const int sourceStride[4] = {kWidth * 3, 0, 0, 0};
-      std::uint8_t* target[4] = {yuyv.data(), nullptr, nullptr, nullptr};
-      const int targetStride[4] = {kWidth * 2, 0, 0, 0};
-      sws_scale(scaler, source, sourceStride, 0, kHeight, target, targetStride);
+    switch (way) {
+      case Way::kWide:
+        devices::BgrToYuyv({bgr.data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
+        break;
+      case Way::kScalar:
+        devices::BgrToYuyvScalar({bgr.data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
+        break;
+      case Way::kSwscale:
+        sws_scale(scaler, source, sourceStride, 0, kHeight, target, targetStride);
+        break;
     }
     benchmark::DoNotOptimize(yuyv.data());
   }
   sws_freeContext(scaler);
-  state.SetLabel(single ? "single-pass (in use)" : "swscale (previous)");
+  state.SetLabel(WayLabel(way, devices::WideYuvConversionsChosen()));
 }
-BENCHMARK(BM_BgrToYuyv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BgrToYuyv)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_CopyBgrFrame(benchmark::State& state) {
   const std::vector<BYTE> bgr = Picture();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/devices/convert/frame_layout.h"
+#include "platform/devices/convert/packed_yuv.h"
 
 namespace vexmira::devices {
 namespace {
@@ -40,6 +41,8 @@ HRESULT FrameConverter::Create(const VideoFormat& input, std::unique_ptr<FrameCo
     created->m_decoder->thread_count = 1;
     if (avcodec_open2(created->m_decoder.get(), codec, nullptr) < 0) return E_FAIL;
     created->m_turbo.reset(tjInitDecompress());
+  } else if (PackedYuv(input.pixelFormat) && WideYuvConversionsChosen()) {
+    created->m_wideUnpack = true;
   } else if (PackedYuv(input.pixelFormat)) {
     created->m_unpacker.reset(MakeScaler(input.width, input.height, AvPixelFormatOf(input.pixelFormat), input.width,
                                          input.height, AV_PIX_FMT_YUV422P, SWS_POINT));
@@ -69,6 +72,12 @@ HRESULT FrameConverter::ConvertRaw(std::span<const BYTE> input, std::span<BYTE> 
   // swscale reads through non-const pointers but never writes the source.
   MapPlanes(m_input, const_cast<BYTE*>(input.data()), &source);
   MapPlanes(Rgb24BottomUp(m_input.width, m_input.height), output.data(), &target);
+  if (m_wideUnpack) {
+    PackedYuvToBgr(m_input.pixelFormat == PixelFormat::kYuy2 ? PackedYuvOrder::Yuyv : PackedYuvOrder::Uyvy,
+                   source.data[0], static_cast<std::size_t>(source.stride[0]), m_input.width, m_input.height,
+                   {target.data[0], target.stride[0]});
+    return S_OK;
+  }
   if (m_unpacker) {
     const int w = m_input.width;
     const int chromaW = (w + 1) / 2;

@@ -1,5 +1,7 @@
 #include "platform/devices/vcam/bgr_to_yuv.h"
 
+#include "platform/devices/convert/packed_yuv.h"
+
 extern "C" {
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
@@ -24,6 +26,11 @@ BgrToYuv::~BgrToYuv() = default;
 
 bool BgrToYuv::Convert(const CameraFrameFormat& source, const std::uint8_t* frame, const YuvPicture& target,
                        std::uint8_t* out) {
+  if (source.width == target.width && source.height == target.height &&
+      vexmira::devices::WideYuvConversionsChosen()) {
+    ConvertSameSize(source, frame, target, out);
+    return true;
+  }
   const AVPixelFormat targetFormat = target.layout == YuvLayout::Yuyv ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P;
   SwsContext* context =
       sws_getCachedContext(m_context.release(), source.width, source.height, AV_PIX_FMT_BGR24, target.width,
@@ -53,4 +60,19 @@ bool BgrToYuv::Convert(const CameraFrameFormat& source, const std::uint8_t* fram
     strides[1] = strides[2] = static_cast<int>(target.ChromaWidth());
   }
   return sws_scale(context, sourceRows, sourceStrides, 0, source.height, planes, strides) == target.height;
+}
+
+void BgrToYuv::ConvertSameSize(const CameraFrameFormat& source, const std::uint8_t* frame, const YuvPicture& target,
+                               std::uint8_t* out) {
+  const auto stride = static_cast<std::ptrdiff_t>(source.rowBytes);
+  const vexmira::devices::BgrRows rows =
+      source.bottomUp ? vexmira::devices::BgrRows{frame + stride * (source.height - 1), -stride}
+                      : vexmira::devices::BgrRows{frame, stride};
+  if (target.layout == YuvLayout::Yuyv) {
+    vexmira::devices::BgrToYuyv(rows, target.width, target.height, out, target.rowBytes);
+    return;
+  }
+  std::uint8_t* u = out + target.rowBytes * static_cast<std::size_t>(target.height);
+  std::uint8_t* v = u + target.ChromaWidth() * target.ChromaHeight();
+  vexmira::devices::BgrToI420(rows, target.width, target.height, out, target.rowBytes, u, v, target.ChromaWidth());
 }

@@ -2,7 +2,10 @@
 // Turns the camera's BGR24 frames (bottom-up or top-down rows) into the
 // YUV layouts that readers of the virtual camera take, the right way up,
 // scaled when the output keeps another size. ITU-R BT.601, limited range,
-// as webcams deliver. Built on libswscale.
+// as webcams deliver. At the same size, where the processor has the wide
+// single-pass loops (packed_yuv.h), they do it, several times faster than
+// libswscale (see bench/vcam); otherwise libswscale does, which also beats
+// the scalar single pass.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +46,9 @@ class BgrToYuv {
   bool Convert(const CameraFrameFormat& source, const std::uint8_t* frame, const YuvPicture& target, std::uint8_t* out);
 
  private:
+  // Through the single-pass loops: no scaling, chroma the mean of each pair (2x2 block).
+  static void ConvertSameSize(const CameraFrameFormat& source, const std::uint8_t* frame, const YuvPicture& target,
+                              std::uint8_t* out);
   struct ContextDeleter {
     void operator()(SwsContext* context) const;
   };
