@@ -195,7 +195,7 @@ HRESULT V4l2FrameStream::Copy(std::span<const Filled> planes, std::span<BYTE> ou
     return S_OK;
   }
   const std::size_t packed = m_format.Bytes();
-  if (out.size() < packed) return E_INVALIDARG;
+  if (packed == 0 || out.size() < packed) return E_INVALIDARG;  // no picture to pack, or no room for it
   const std::vector<Plane> layout = PlanesOf(m_format, m_layout);
   const bool separate = planes.size() > 1;
   if (layout.empty() || (separate && planes.size() != layout.size())) return E_INVALIDARG;
