@@ -89,6 +89,10 @@ struct PipeWireCameraSink::Loop {
   bool streaming = false;
   std::shared_ptr<const PictureBuffer> pending;
   YuvPicture pendingPicture;
+  // The picture the loop thread last copied out, handed back so that the
+  // streaming thread lets go of it under the mutex: the conversions reuse a
+  // buffer no one else holds, and must see the copy out of it finished.
+  std::shared_ptr<const PictureBuffer> spent;
 
   ~Loop();
   bool Start(const Options& options, std::string* error);
@@ -98,6 +102,8 @@ struct PipeWireCameraSink::Loop {
   static void OnStateChanged(void* data, pw_stream_state old, pw_stream_state state, const char* error);
   static void OnProcess(void* data);
   static void OnWake(void* data, std::uint64_t count);
+  // Copies the picture into a buffer of the stream's and queues it (loop thread).
+  void Deliver(const PictureBuffer& picture, const YuvPicture& layout);
 };
 
 namespace {
@@ -247,18 +253,24 @@ void PipeWireCameraSink::Loop::OnProcess(void* data) {
     layout = self->pendingPicture;
   }
   if (!picture) return;
-  pw_buffer* buffer = pw_stream_dequeue_buffer(self->stream);
+  self->Deliver(*picture, layout);
+  std::lock_guard lock(self->mutex);
+  self->spent = std::move(picture);
+}
+
+void PipeWireCameraSink::Loop::Deliver(const PictureBuffer& picture, const YuvPicture& layout) {
+  pw_buffer* buffer = pw_stream_dequeue_buffer(stream);
   if (buffer == nullptr) return;  // the reader holds them all: this frame is missed
   spa_buffer* spa = buffer->buffer;
   spa_data& plane = spa->datas[0];
-  if (plane.data == nullptr || plane.maxsize < picture->size()) {
+  if (plane.data == nullptr || plane.maxsize < picture.size()) {
     plane.chunk->size = 0;
-    pw_stream_queue_buffer(self->stream, buffer);
+    pw_stream_queue_buffer(stream, buffer);
     return;
   }
-  std::memcpy(plane.data, picture->data(), picture->size());
+  std::memcpy(plane.data, picture.data(), picture.size());
   plane.chunk->offset = 0;
-  plane.chunk->size = static_cast<std::uint32_t>(picture->size());
+  plane.chunk->size = static_cast<std::uint32_t>(picture.size());
   plane.chunk->stride = static_cast<std::int32_t>(layout.rowBytes);
   plane.chunk->flags = SPA_CHUNK_FLAG_NONE;
   if (auto* header = static_cast<spa_meta_header*>(spa_buffer_find_meta_data(spa, SPA_META_Header, sizeof(spa_meta_header)))) {
@@ -268,10 +280,10 @@ void PipeWireCameraSink::Loop::OnProcess(void* data) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     header->pts = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
     header->dts_offset = 0;
-    header->seq = self->queued->load();
+    header->seq = queued->load();
   }
-  pw_stream_queue_buffer(self->stream, buffer);
-  self->queued->fetch_add(1);
+  pw_stream_queue_buffer(stream, buffer);
+  queued->fetch_add(1);
 }
 
 PipeWireCameraSink::PipeWireCameraSink(std::unique_ptr<Loop> loop) : m_loop(std::move(loop)) {
@@ -300,6 +312,7 @@ HRESULT PipeWireCameraSink::Write(ReceivedFrame& frame) {
   std::optional<Negotiated> negotiated;
   {
     std::lock_guard lock(m_loop->mutex);
+    m_loop->spent.reset();
     if (m_loop->streaming) negotiated = m_loop->negotiated;
   }
   if (!negotiated) return S_FALSE;
