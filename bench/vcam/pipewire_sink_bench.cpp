@@ -13,15 +13,18 @@
 //
 // Time is the wall clock per frame (the pacing, 33.3 ms); CPU is the CPU
 // time of this whole process per frame (the streaming thread's conversion
-// and the sink's PipeWire thread). Counters, per frame: daemon_us is the
-// pipewire daemon's CPU time in microseconds, reader_us the reader's,
-// delivered the share of frames handed to PipeWire. bench_vcam's
+// and the sink's PipeWire thread). Counters, per frame: push_us is the
+// streaming thread's CPU time in microseconds (the rest of CPU is the
+// sink's PipeWire thread), daemon_us the pipewire daemon's, reader_us the
+// reader's, faults this process's page faults, delivered the share of
+// frames handed to PipeWire. bench_vcam's
 // BM_VirtualCameraFrame/1 gives the YUY2 conversion alone, for the part
 // of /2 that is PipeWire's.
 //
 //   bench_vcam_pipewire --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -50,6 +53,18 @@ std::vector<BYTE> Picture() {
     }
   }
   return picture;
+}
+
+long MinorFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+double ThreadCpuSeconds() {
+  timespec used{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 // CPU time another process has used so far, in seconds; 0 when unknown.
@@ -136,9 +151,13 @@ void BM_PipeWireSinkFrame(benchmark::State& state) {
   const double daemonBefore = ProcessCpuSeconds(session.DaemonPid());
   const double readerBefore = ProcessCpuSeconds(readerPid);
   const std::uint64_t queuedBefore = sink ? sink->FramesQueued() : 0;
+  double pushSeconds = 0;
+  const long faultsBefore = MinorFaults();
   auto next = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    const double before = ThreadCpuSeconds();
     camera.Push();
+    pushSeconds += ThreadCpuSeconds() - before;
     next += kFrameInterval;
     std::this_thread::sleep_until(next);
   }
@@ -147,6 +166,9 @@ void BM_PipeWireSinkFrame(benchmark::State& state) {
   const double daemonUs = (ProcessCpuSeconds(session.DaemonPid()) - daemonBefore) * 1e6;
   const double readerUs = (ProcessCpuSeconds(readerPid) - readerBefore) * 1e6;
   const double queued = static_cast<double>(sink ? sink->FramesQueued() - queuedBefore : 0);
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["push_us"] = benchmark::Counter(pushSeconds * 1e6, benchmark::Counter::kAvgIterations);
   state.counters["daemon_us"] = benchmark::Counter(daemonUs, benchmark::Counter::kAvgIterations);
   state.counters["reader_us"] = benchmark::Counter(readerUs, benchmark::Counter::kAvgIterations);
   state.counters["delivered"] = benchmark::Counter(queued, benchmark::Counter::kAvgIterations);
