@@ -1,8 +1,10 @@
 #pragma once
 // A session bus of the test's own: a dbus-daemon listening on a socket in a
-// scratch directory, ended with the object. Nothing of the desktop's bus is used.
+// scratch directory, ended with the object or with the process that made it.
+// Nothing of the desktop's bus is used.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +34,12 @@ class PrivateSessionBus {
   </policy>
 </busconfig>
 )");
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+      // The daemon goes with the process that started it, also when that
+      // one is killed (a probe ended by its test script runs no destructor).
+      if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) _exit(125);
       // The daemon's notes (such as a file limit it may not raise) are not the test's.
       if (!freopen("/dev/null", "w", stderr)) _exit(126);
       const std::string option = "--config-file=" + config;
