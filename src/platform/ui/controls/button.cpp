@@ -10,6 +10,7 @@
 #include "platform/ui/controls/builtin_classes.h"
 #include "platform/ui/button_control.h"
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/controls/message_table.h"
 #include "platform/ui/dialog_functions.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/owner_draw.h"
@@ -200,131 +201,188 @@ void Paint(HWND w, HDC dc) {
   SelectObject(dc, oldFont);
 }
 
+// One handler per message the button answers itself.
+
+LRESULT OnGetCheck(HWND, ButtonData& d, UINT, WPARAM, LPARAM) { return d.check; }
+
+LRESULT OnSetCheck(HWND w, ButtonData& d, UINT, WPARAM wParam, LPARAM) {
+  const DWORD kind = Kind(w);
+  if (!IsCheckKind(kind) && !IsRadioKind(kind)) return 0;
+  const LRESULT next = IsCheckKind(kind) && (kind == BS_3STATE || kind == BS_AUTO3STATE)
+                           ? std::min<LRESULT>(static_cast<LRESULT>(wParam), BST_INDETERMINATE)
+                           : (wParam != 0 ? BST_CHECKED : BST_UNCHECKED);
+  if (next != d.check) {
+    d.check = next;
+    Repaint(w);
+  }
+  // A checked radio button is the one the Tab key stops at.
+  if (IsRadioKind(kind)) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE));
+    if (next == BST_CHECKED && (style & WS_TABSTOP) == 0) SetWindowLongPtrA(w, GWL_STYLE, style | WS_TABSTOP);
+  }
+  return 0;
+}
+
+LRESULT OnGetState(HWND, ButtonData& d, UINT, WPARAM, LPARAM) {
+  return d.check | (d.pushed ? BST_PUSHED : 0) | (d.focused ? BST_FOCUS : 0);
+}
+
+LRESULT OnSetState(HWND w, ButtonData& d, UINT, WPARAM wParam, LPARAM) {
+  SetPushed(w, d, wParam != 0);
+  return 0;
+}
+
+LRESULT OnSetStyle(HWND w, ButtonData&, UINT, WPARAM wParam, LPARAM lParam) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE));
+  SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
+  if (lParam) Repaint(w);
+  return 0;
+}
+
+LRESULT OnClick(HWND w, ButtonData&, UINT, WPARAM, LPARAM) {
+  if (IsWindowEnabled(w)) Click(w);
+  return 0;
+}
+
+LRESULT OnSetImage(HWND w, ButtonData& d, UINT, WPARAM, LPARAM lParam) {
+  void* old = d.image;
+  d.image = reinterpret_cast<void*>(lParam);
+  Repaint(w);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetImage(HWND, ButtonData& d, UINT, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(d.image); }
+
+LRESULT OnGetDialogCode(HWND w, ButtonData&, UINT, WPARAM, LPARAM) {
+  const DWORD kind = Kind(w);
+  if (IsRadioKind(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  if (IsCheckKind(kind)) return DLGC_BUTTON;
+  if (kind == BS_GROUPBOX) return DLGC_STATIC;
+  if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+  return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+}
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK: the button shows pushed and holds the
+// mouse until the release.
+LRESULT OnButtonDown(HWND w, ButtonData& d, UINT, WPARAM, LPARAM) {
+  if (Kind(w) == BS_GROUPBOX) return 0;
+  if (GetFocus() != w) SetFocus(w);
+  SetCapture(w);
+  d.mousePress = true;
+  SetPushed(w, d, true);
+  return 0;
+}
+
+LRESULT OnMouseMove(HWND w, ButtonData& d, UINT, WPARAM, LPARAM lParam) {
+  if (d.mousePress && GetCapture() == w) {
+    RECT r;
+    GetClientRect(w, &r);
+    SetPushed(w, d, PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
+  }
+  return 0;
+}
+
+LRESULT OnButtonUp(HWND w, ButtonData& d, UINT, WPARAM, LPARAM lParam) {
+  if (!d.mousePress) return 0;
+  RECT r;
+  GetClientRect(w, &r);
+  const bool inside = PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
+  d.mousePress = false;
+  SetPushed(w, d, false);
+  if (GetCapture() == w) ReleaseCapture();
+  if (inside && IsWindow(w)) Click(w);
+  return 0;
+}
+
+LRESULT OnCaptureChanged(HWND w, ButtonData& d, UINT, WPARAM, LPARAM lParam) {
+  if (d.mousePress && reinterpret_cast<HWND>(lParam) != w) {
+    d.mousePress = false;
+    SetPushed(w, d, false);
+  }
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND w, ButtonData& d, UINT, WPARAM wParam, LPARAM) {
+  if (wParam == VK_SPACE && Kind(w) != BS_GROUPBOX) {
+    d.keyPress = true;
+    SetPushed(w, d, true);
+  }
+  return 0;
+}
+
+LRESULT OnKeyUp(HWND w, ButtonData& d, UINT, WPARAM wParam, LPARAM) {
+  if (wParam == VK_SPACE && d.keyPress) {
+    d.keyPress = false;
+    SetPushed(w, d, false);
+    Click(w);
+  }
+  return 0;
+}
+
+// Typed characters do nothing to a button.
+LRESULT OnChar(HWND, ButtonData&, UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT OnSetFocus(HWND w, ButtonData& d, UINT, WPARAM, LPARAM) {
+  d.focused = true;
+  Repaint(w);
+  if (GetWindowLongPtrA(w, GWL_STYLE) & BS_NOTIFY) NotifyParent(w, BN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(HWND w, ButtonData& d, UINT, WPARAM, LPARAM) {
+  d.focused = false;
+  d.keyPress = false;
+  if (d.mousePress && GetCapture() == w) ReleaseCapture();
+  d.mousePress = false;
+  SetPushed(w, d, false);
+  Repaint(w);
+  if (GetWindowLongPtrA(w, GWL_STYLE) & BS_NOTIFY) NotifyParent(w, BN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnSetText(HWND w, ButtonData&, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
+  Repaint(w);
+  return r;
+}
+
+// A group box lets the mouse through to what it frames.
+LRESULT OnHitTest(HWND w, ButtonData&, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (Kind(w) == BS_GROUPBOX) return HTTRANSPARENT;
+  return DefWindowProcA(w, message, wParam, lParam);
+}
+
+constexpr auto kButtonMessages = MessageTable<ButtonData>({
+    {BM_GETCHECK, OnGetCheck},
+    {BM_SETCHECK, OnSetCheck},
+    {BM_GETSTATE, OnGetState},
+    {BM_SETSTATE, OnSetState},
+    {BM_SETSTYLE, OnSetStyle},
+    {BM_CLICK, OnClick},
+    {BM_SETIMAGE, OnSetImage},
+    {BM_GETIMAGE, OnGetImage},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_LBUTTONDBLCLK, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_CAPTURECHANGED, OnCaptureChanged},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_KEYUP, OnKeyUp},
+    {WM_CHAR, OnChar},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_SETTEXT, OnSetText},
+    {WM_NCHITTEST, OnHitTest},
+});
+
 }  // namespace
 
 LRESULT ButtonProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   ButtonData& d = ControlData<ButtonData>(w);
-  const DWORD kind = Kind(w);
-  switch (message) {
-    case BM_GETCHECK:
-      return d.check;
-    case BM_SETCHECK: {
-      if (!IsCheckKind(kind) && !IsRadioKind(kind)) return 0;
-      const LRESULT next = IsCheckKind(kind) && (kind == BS_3STATE || kind == BS_AUTO3STATE)
-                               ? std::min<LRESULT>(static_cast<LRESULT>(wParam), BST_INDETERMINATE)
-                               : (wParam != 0 ? BST_CHECKED : BST_UNCHECKED);
-      if (next != d.check) {
-        d.check = next;
-        Repaint(w);
-      }
-      // A checked radio button is the one the Tab key stops at.
-      if (IsRadioKind(kind)) {
-        const auto style = static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE));
-        if (next == BST_CHECKED && (style & WS_TABSTOP) == 0) SetWindowLongPtrA(w, GWL_STYLE, style | WS_TABSTOP);
-      }
-      return 0;
-    }
-    case BM_GETSTATE:
-      return d.check | (d.pushed ? BST_PUSHED : 0) | (d.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      SetPushed(w, d, wParam != 0);
-      return 0;
-    case BM_SETSTYLE: {
-      const auto style = static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE));
-      SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
-      if (lParam) Repaint(w);
-      return 0;
-    }
-    case BM_CLICK:
-      if (IsWindowEnabled(w)) Click(w);
-      return 0;
-    case BM_SETIMAGE: {
-      void* old = d.image;
-      d.image = reinterpret_cast<void*>(lParam);
-      Repaint(w);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case BM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(d.image);
-    case WM_GETDLGCODE:
-      if (IsRadioKind(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-      if (IsCheckKind(kind)) return DLGC_BUTTON;
-      if (kind == BS_GROUPBOX) return DLGC_STATIC;
-      if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (kind == BS_GROUPBOX) return 0;
-      if (GetFocus() != w) SetFocus(w);
-      SetCapture(w);
-      d.mousePress = true;
-      SetPushed(w, d, true);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (d.mousePress && GetCapture() == w) {
-        RECT r;
-        GetClientRect(w, &r);
-        SetPushed(w, d, PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
-      }
-      return 0;
-    case WM_LBUTTONUP: {
-      if (!d.mousePress) return 0;
-      RECT r;
-      GetClientRect(w, &r);
-      const bool inside = PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
-      d.mousePress = false;
-      SetPushed(w, d, false);
-      if (GetCapture() == w) ReleaseCapture();
-      if (inside && IsWindow(w)) Click(w);
-      return 0;
-    }
-    case WM_CAPTURECHANGED:
-      if (d.mousePress && reinterpret_cast<HWND>(lParam) != w) {
-        d.mousePress = false;
-        SetPushed(w, d, false);
-      }
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE && kind != BS_GROUPBOX) {
-        d.keyPress = true;
-        SetPushed(w, d, true);
-      }
-      return 0;
-    case WM_KEYUP:
-      if (wParam == VK_SPACE && d.keyPress) {
-        d.keyPress = false;
-        SetPushed(w, d, false);
-        Click(w);
-      }
-      return 0;
-    case WM_CHAR:
-      return 0;
-    case WM_SETFOCUS:
-      d.focused = true;
-      Repaint(w);
-      if (GetWindowLongPtrA(w, GWL_STYLE) & BS_NOTIFY) NotifyParent(w, BN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      d.focused = false;
-      d.keyPress = false;
-      if (d.mousePress && GetCapture() == w) ReleaseCapture();
-      d.mousePress = false;
-      SetPushed(w, d, false);
-      Repaint(w);
-      if (GetWindowLongPtrA(w, GWL_STYLE) & BS_NOTIFY) NotifyParent(w, BN_KILLFOCUS);
-      return 0;
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
-      Repaint(w);
-      return r;
-    }
-    case WM_NCHITTEST:
-      if (kind == BS_GROUPBOX) return HTTRANSPARENT;
-      return DefWindowProcA(w, message, wParam, lParam);
-    default:
-      if (auto answer = CommonControlMessage(w, message, wParam, lParam, d.font, Paint)) return *answer;
-      return DefWindowProcA(w, message, wParam, lParam);
-  }
+  if (const auto handler = FindMessageHandler(kButtonMessages, message)) return handler(w, d, message, wParam, lParam);
+  if (auto answer = CommonControlMessage(w, message, wParam, lParam, d.font, Paint)) return *answer;
+  return DefWindowProcA(w, message, wParam, lParam);
 }
 
 }  // namespace vexmira::ui

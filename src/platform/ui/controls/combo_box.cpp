@@ -10,6 +10,7 @@
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/message_table.h"
 #include "platform/ui/list_box_control.h"
 #include "platform/ui/paint_functions.h"
 
@@ -198,6 +199,264 @@ LRESULT KeyDown(HWND combo, WPARAM key) {
   return 0;
 }
 
+// One handler per message the combo box answers itself.
+
+LRESULT OnCreate(HWND combo, ComboData& d, UINT, WPARAM, LPARAM lParam) {
+  ListModel& m = *d.model;
+  const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+  m.sorted = (cs->style & CBS_SORT) != 0;
+  m.itemHeight = TextHeight(d.font) + 2;
+  d.droppedHeight = cs->cy;
+  d.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WC_COMBOLBOX, "",
+                           WS_POPUP | WS_BORDER, 0, 0, std::max(1, cs->cx), d.model->itemHeight, combo, nullptr,
+                           nullptr, nullptr);
+  if (d.list == nullptr) return -1;
+  ListBoxData& list = ListData(d.list);
+  list.model = d.model;
+  list.combo = combo;
+  SetWindowPos(combo, nullptr, 0, 0, std::max(0, cs->cx), FaceHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+LRESULT OnDestroy(HWND, ComboData& d, UINT, WPARAM, LPARAM) {
+  if (d.list != nullptr && IsWindow(d.list)) DestroyWindow(d.list);
+  d.list = nullptr;
+  return 0;
+}
+
+LRESULT OnAddString(HWND combo, ComboData& d, UINT, WPARAM, LPARAM lParam) {
+  const int index = d.model->Add(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+  SyncText(combo);
+  return index;
+}
+
+LRESULT OnInsertString(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  const int index = d.model->Insert(static_cast<int>(wParam), lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+  SyncText(combo);
+  return index < 0 ? CB_ERR : index;
+}
+
+LRESULT OnDeleteString(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM) {
+  const int left = d.model->Remove(static_cast<int>(wParam));
+  SyncText(combo);
+  return left < 0 ? CB_ERR : left;
+}
+
+LRESULT OnResetContent(HWND combo, ComboData& d, UINT, WPARAM, LPARAM) {
+  d.model->Clear();
+  SyncText(combo);
+  return CB_OKAY;
+}
+
+LRESULT OnGetCount(HWND, ComboData& d, UINT, WPARAM, LPARAM) { return d.model->Count(); }
+
+LRESULT OnGetCurSel(HWND, ComboData& d, UINT, WPARAM, LPARAM) { return d.model->selection; }
+
+LRESULT OnSetCurSel(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM) {
+  ListModel& m = *d.model;
+  const int index = static_cast<int>(wParam);
+  SetSelection(combo, index, false);
+  return index >= 0 && index < m.Count() ? index : CB_ERR;
+}
+
+LRESULT OnGetItemText(HWND, ComboData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  ListModel& m = *d.model;
+  if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
+  return CopyOut(m.items[wParam].text, reinterpret_cast<char*>(lParam), SIZE_MAX);
+}
+
+LRESULT OnGetItemTextLength(HWND, ComboData& d, UINT, WPARAM wParam, LPARAM) {
+  ListModel& m = *d.model;
+  if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
+  return static_cast<LRESULT>(m.items[wParam].text.size());
+}
+
+LRESULT OnGetItemData(HWND, ComboData& d, UINT, WPARAM wParam, LPARAM) {
+  ListModel& m = *d.model;
+  if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
+  return m.items[wParam].data;
+}
+
+LRESULT OnSetItemData(HWND, ComboData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  ListModel& m = *d.model;
+  if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
+  m.items[wParam].data = lParam;
+  return CB_OKAY;
+}
+
+// CB_FINDSTRING and CB_FINDSTRINGEXACT.
+LRESULT OnFindString(HWND, ComboData& d, UINT message, WPARAM wParam, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
+  const int found = d.model->Find(static_cast<int>(wParam), text != nullptr ? text : "", message == CB_FINDSTRINGEXACT);
+  return found < 0 ? CB_ERR : found;
+}
+
+LRESULT OnSelectString(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
+  const int found = d.model->Find(static_cast<int>(wParam), text != nullptr ? text : "", false);
+  if (found < 0) return CB_ERR;
+  SetSelection(combo, found, false);
+  return found;
+}
+
+LRESULT OnShowDropDown(HWND combo, ComboData&, UINT, WPARAM wParam, LPARAM) {
+  if (wParam) {
+    Drop(combo);
+  } else {
+    CloseUp(combo, -1);
+  }
+  return TRUE;
+}
+
+LRESULT OnGetDroppedState(HWND, ComboData& d, UINT, WPARAM, LPARAM) { return d.dropped ? TRUE : FALSE; }
+
+LRESULT OnGetDroppedControlRect(HWND combo, ComboData& d, UINT, WPARAM, LPARAM lParam) {
+  auto* r = reinterpret_cast<RECT*>(lParam);
+  if (r == nullptr) return CB_ERR;
+  GetWindowRect(combo, r);
+  r->bottom = r->top + d.droppedHeight;
+  return CB_OKAY;
+}
+
+LRESULT OnGetItemHeight(HWND, ComboData& d, UINT, WPARAM wParam, LPARAM) {
+  return static_cast<int>(wParam) == -1 ? FaceHeight(d) : d.model->itemHeight;
+}
+
+LRESULT OnSetItemHeight(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<int>(wParam) == -1) {
+    SetWindowPos(combo, nullptr, 0, 0, Any(combo)->rect.right - Any(combo)->rect.left,
+                 std::max(1, static_cast<int>(lParam)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    d.model->itemHeight = std::max(1, static_cast<int>(lParam));
+  }
+  return CB_OKAY;
+}
+
+LRESULT OnGetComboBoxInfo(HWND combo, ComboData&, UINT, WPARAM, LPARAM lParam) {
+  return GetComboBoxInfo(combo, reinterpret_cast<COMBOBOXINFO*>(lParam));
+}
+
+// The text selects the item that has exactly that text, if any.
+LRESULT OnSetText(HWND combo, ComboData& d, UINT, WPARAM, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
+  const int found = d.model->Find(-1, text != nullptr ? text : "", true);
+  if (found < 0) return CB_ERR;
+  SetSelection(combo, found, false);
+  return TRUE;
+}
+
+// The drop-down list asks for its colours here; the combo box's parent chooses.
+LRESULT OnListColour(HWND combo, ComboData&, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND parent = GetParent(combo);
+  LRESULT brush = SendMessageA(parent, message, wParam, lParam);
+  if (brush == 0) brush = DefWindowProcA(parent, message, wParam, lParam);
+  return brush;
+}
+
+// Unlike the other controls, the list and the face's height follow the font.
+LRESULT OnSetFont(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  ListModel& m = *d.model;
+  d.font = reinterpret_cast<HFONT>(wParam);
+  m.itemHeight = TextHeight(d.font) + 2;
+  if (d.list != nullptr) SendMessageA(d.list, WM_SETFONT, wParam, 0);
+  m.itemHeight = TextHeight(d.font) + 2;
+  SetWindowPos(combo, nullptr, 0, 0, Any(combo)->rect.right - Any(combo)->rect.left, FaceHeight(d),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (lParam) Repaint(combo);
+  return 0;
+}
+
+LRESULT OnGetDialogCode(HWND, ComboData& d, UINT, WPARAM, LPARAM) {
+  return d.dropped ? (DLGC_WANTALLKEYS | DLGC_WANTARROWS) : (DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK: a press on the face toggles the list.
+LRESULT OnButtonDown(HWND combo, ComboData& d, UINT, WPARAM, LPARAM) {
+  if (GetFocus() != combo) SetFocus(combo);
+  if (d.dropped) {
+    CloseUp(combo, -1);
+  } else {
+    Drop(combo);
+  }
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND combo, ComboData&, UINT, WPARAM wParam, LPARAM) { return KeyDown(combo, wParam); }
+
+// Alt+Up and Alt+Down open and close the list.
+LRESULT OnSysKeyDown(HWND combo, ComboData& d, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (wParam == VK_DOWN || wParam == VK_UP) {
+    if (d.dropped) {
+      CloseUp(combo, ListData(d.list).hot);
+    } else {
+      Drop(combo);
+    }
+    return 0;
+  }
+  return DefWindowProcA(combo, message, wParam, lParam);
+}
+
+// A typed letter selects the next item starting with it.
+LRESULT OnChar(HWND combo, ComboData& d, UINT, WPARAM wParam, LPARAM) {
+  ListModel& m = *d.model;
+  if (d.dropped || wParam < 32) return 0;
+  const char typed[2] = {static_cast<char>(wParam), '\0'};
+  const int found = m.Find(m.selection, typed, false);
+  if (found >= 0) SetSelection(combo, found, true);
+  return 0;
+}
+
+LRESULT OnSetFocus(HWND combo, ComboData& d, UINT, WPARAM, LPARAM) {
+  d.focused = true;
+  Repaint(combo);
+  NotifyParent(combo, CBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(HWND combo, ComboData& d, UINT, WPARAM, LPARAM) {
+  d.focused = false;
+  if (d.dropped) CloseUp(combo, -1);
+  Repaint(combo);
+  NotifyParent(combo, CBN_KILLFOCUS);
+  return 0;
+}
+
+constexpr auto kComboMessages = MessageTable<ComboData>({
+    {WM_CREATE, OnCreate},
+    {WM_DESTROY, OnDestroy},
+    {CB_ADDSTRING, OnAddString},
+    {CB_INSERTSTRING, OnInsertString},
+    {CB_DELETESTRING, OnDeleteString},
+    {CB_RESETCONTENT, OnResetContent},
+    {CB_GETCOUNT, OnGetCount},
+    {CB_GETCURSEL, OnGetCurSel},
+    {CB_SETCURSEL, OnSetCurSel},
+    {CB_GETLBTEXT, OnGetItemText},
+    {CB_GETLBTEXTLEN, OnGetItemTextLength},
+    {CB_GETITEMDATA, OnGetItemData},
+    {CB_SETITEMDATA, OnSetItemData},
+    {CB_FINDSTRING, OnFindString},
+    {CB_FINDSTRINGEXACT, OnFindString},
+    {CB_SELECTSTRING, OnSelectString},
+    {CB_SHOWDROPDOWN, OnShowDropDown},
+    {CB_GETDROPPEDSTATE, OnGetDroppedState},
+    {CB_GETDROPPEDCONTROLRECT, OnGetDroppedControlRect},
+    {CB_GETITEMHEIGHT, OnGetItemHeight},
+    {CB_SETITEMHEIGHT, OnSetItemHeight},
+    {CB_GETCOMBOBOXINFO, OnGetComboBoxInfo},
+    {WM_SETTEXT, OnSetText},
+    {WM_CTLCOLORLISTBOX, OnListColour},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_LBUTTONDBLCLK, OnButtonDown},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_SYSKEYDOWN, OnSysKeyDown},
+    {WM_CHAR, OnChar},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+});
+
 }  // namespace
 
 void ComboListPicked(HWND combo, int index) {
@@ -210,177 +469,9 @@ void ComboListDismissed(HWND combo) {
 
 LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboData& d = Data(combo);
-  ListModel& m = *d.model;
-  switch (message) {
-    case WM_CREATE: {
-      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      m.sorted = (cs->style & CBS_SORT) != 0;
-      m.itemHeight = TextHeight(d.font) + 2;
-      d.droppedHeight = cs->cy;
-      d.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WC_COMBOLBOX, "",
-                               WS_POPUP | WS_BORDER, 0, 0, std::max(1, cs->cx), d.model->itemHeight, combo, nullptr,
-                               nullptr, nullptr);
-      if (d.list == nullptr) return -1;
-      ListBoxData& list = ListData(d.list);
-      list.model = d.model;
-      list.combo = combo;
-      SetWindowPos(combo, nullptr, 0, 0, std::max(0, cs->cx), FaceHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      return 0;
-    }
-    case WM_DESTROY:
-      if (d.list != nullptr && IsWindow(d.list)) DestroyWindow(d.list);
-      d.list = nullptr;
-      return 0;
-    case CB_ADDSTRING: {
-      const int index = m.Add(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
-      SyncText(combo);
-      return index;
-    }
-    case CB_INSERTSTRING: {
-      const int index = m.Insert(static_cast<int>(wParam), lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
-      SyncText(combo);
-      return index < 0 ? CB_ERR : index;
-    }
-    case CB_DELETESTRING: {
-      const int left = m.Remove(static_cast<int>(wParam));
-      SyncText(combo);
-      return left < 0 ? CB_ERR : left;
-    }
-    case CB_RESETCONTENT:
-      m.Clear();
-      SyncText(combo);
-      return CB_OKAY;
-    case CB_GETCOUNT:
-      return m.Count();
-    case CB_GETCURSEL:
-      return m.selection;
-    case CB_SETCURSEL: {
-      const int index = static_cast<int>(wParam);
-      SetSelection(combo, index, false);
-      return index >= 0 && index < m.Count() ? index : CB_ERR;
-    }
-    case CB_GETLBTEXT:
-      if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
-      return CopyOut(m.items[wParam].text, reinterpret_cast<char*>(lParam), SIZE_MAX);
-    case CB_GETLBTEXTLEN:
-      if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
-      return static_cast<LRESULT>(m.items[wParam].text.size());
-    case CB_GETITEMDATA:
-      if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
-      return m.items[wParam].data;
-    case CB_SETITEMDATA:
-      if (!m.Valid(static_cast<int>(wParam))) return CB_ERR;
-      m.items[wParam].data = lParam;
-      return CB_OKAY;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      const int found = m.Find(static_cast<int>(wParam), text != nullptr ? text : "", message == CB_FINDSTRINGEXACT);
-      return found < 0 ? CB_ERR : found;
-    }
-    case CB_SELECTSTRING: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      const int found = m.Find(static_cast<int>(wParam), text != nullptr ? text : "", false);
-      if (found < 0) return CB_ERR;
-      SetSelection(combo, found, false);
-      return found;
-    }
-    case CB_SHOWDROPDOWN:
-      if (wParam) {
-        Drop(combo);
-      } else {
-        CloseUp(combo, -1);
-      }
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return d.dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (r == nullptr) return CB_ERR;
-      GetWindowRect(combo, r);
-      r->bottom = r->top + d.droppedHeight;
-      return CB_OKAY;
-    }
-    case CB_GETITEMHEIGHT:
-      return static_cast<int>(wParam) == -1 ? FaceHeight(d) : m.itemHeight;
-    case CB_SETITEMHEIGHT:
-      if (static_cast<int>(wParam) == -1) {
-        SetWindowPos(combo, nullptr, 0, 0, Any(combo)->rect.right - Any(combo)->rect.left,
-                     std::max(1, static_cast<int>(lParam)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      } else {
-        m.itemHeight = std::max(1, static_cast<int>(lParam));
-      }
-      return CB_OKAY;
-    case CB_GETCOMBOBOXINFO:
-      return GetComboBoxInfo(combo, reinterpret_cast<COMBOBOXINFO*>(lParam));
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      const int found = m.Find(-1, text != nullptr ? text : "", true);
-      if (found < 0) return CB_ERR;
-      SetSelection(combo, found, false);
-      return TRUE;
-    }
-    case WM_CTLCOLORLISTBOX: {
-      HWND parent = GetParent(combo);
-      LRESULT brush = SendMessageA(parent, message, wParam, lParam);
-      if (brush == 0) brush = DefWindowProcA(parent, message, wParam, lParam);
-      return brush;
-    }
-    case WM_SETFONT:
-      d.font = reinterpret_cast<HFONT>(wParam);
-      m.itemHeight = TextHeight(d.font) + 2;
-      if (d.list != nullptr) SendMessageA(d.list, WM_SETFONT, wParam, 0);
-      m.itemHeight = TextHeight(d.font) + 2;
-      SetWindowPos(combo, nullptr, 0, 0, Any(combo)->rect.right - Any(combo)->rect.left, FaceHeight(d),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      if (lParam) Repaint(combo);
-      return 0;
-    case WM_GETDLGCODE:
-      return d.dropped ? (DLGC_WANTALLKEYS | DLGC_WANTARROWS) : (DLGC_WANTARROWS | DLGC_WANTCHARS);
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (GetFocus() != combo) SetFocus(combo);
-      if (d.dropped) {
-        CloseUp(combo, -1);
-      } else {
-        Drop(combo);
-      }
-      return 0;
-    case WM_KEYDOWN:
-      return KeyDown(combo, wParam);
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_DOWN || wParam == VK_UP) {
-        if (d.dropped) {
-          CloseUp(combo, ListData(d.list).hot);
-        } else {
-          Drop(combo);
-        }
-        return 0;
-      }
-      return DefWindowProcA(combo, message, wParam, lParam);
-    case WM_CHAR: {
-      if (d.dropped || wParam < 32) return 0;
-      const char typed[2] = {static_cast<char>(wParam), '\0'};
-      const int found = m.Find(m.selection, typed, false);
-      if (found >= 0) SetSelection(combo, found, true);
-      return 0;
-    }
-    case WM_SETFOCUS:
-      d.focused = true;
-      Repaint(combo);
-      NotifyParent(combo, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      d.focused = false;
-      if (d.dropped) CloseUp(combo, -1);
-      Repaint(combo);
-      NotifyParent(combo, CBN_KILLFOCUS);
-      return 0;
-    default:
-      // WM_SETFONT is answered above: the list and the face's height follow the font.
-      if (auto answer = CommonControlMessage(combo, message, wParam, lParam, d.font, PaintFace)) return *answer;
-      return DefWindowProcA(combo, message, wParam, lParam);
-  }
+  if (const auto handler = FindMessageHandler(kComboMessages, message)) return handler(combo, d, message, wParam, lParam);
+  if (auto answer = CommonControlMessage(combo, message, wParam, lParam, d.font, PaintFace)) return *answer;
+  return DefWindowProcA(combo, message, wParam, lParam);
 }
 
 }  // namespace vexmira::ui

@@ -5,6 +5,7 @@
 
 #include "platform/ui/controls/builtin_classes.h"
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/controls/message_table.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/paint_functions.h"
@@ -113,129 +114,181 @@ void Paint(HWND w, HDC dc) {
   SelectObject(dc, old);
 }
 
+bool ReadOnly(HWND w) { return (Style(w) & ES_READONLY) != 0; }
+
+// One handler per message the edit answers itself.
+
+// New text puts the caret at its start.
+LRESULT OnSetText(HWND w, EditData& d, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
+  d.caret = d.anchor = 0;
+  d.scroll = 0;
+  Repaint(w);
+  NotifyParent(w, EN_CHANGE);
+  return r;
+}
+
+LRESULT OnGetSel(HWND, EditData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  const auto from = static_cast<DWORD>(std::min(d.caret, d.anchor));
+  const auto to = static_cast<DWORD>(std::max(d.caret, d.anchor));
+  if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = from;
+  if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = to;
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(from), static_cast<WORD>(to)));
+}
+
+// A negative end means the end of the text; (0, -1) selects all of it.
+LRESULT OnSetSel(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  const std::string& text = Text(w);
+  const long long from = static_cast<int>(wParam);
+  const long long to = static_cast<int>(lParam);
+  d.anchor = from < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(from), text.size());
+  d.caret = to < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(to), text.size());
+  if (from == 0 && to == -1) d.anchor = 0;
+  Repaint(w);
+  return 0;
+}
+
+LRESULT OnReplaceSel(HWND w, EditData& d, UINT, WPARAM, LPARAM lParam) {
+  Replace(w, d, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+  return 0;
+}
+
+LRESULT OnLimitText(HWND, EditData& d, UINT, WPARAM wParam, LPARAM) {
+  d.limit = wParam == 0 ? 0x7FFFFFFE : wParam;
+  return 0;
+}
+
+LRESULT OnSetReadOnly(HWND w, EditData&, UINT, WPARAM wParam, LPARAM) {
+  const DWORD style = Style(w);
+  SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+  return TRUE;
+}
+
+LRESULT OnGetLineCount(HWND w, EditData&, UINT, WPARAM, LPARAM) {
+  const std::string& text = Text(w);
+  return 1 + std::count(text.begin(), text.end(), '\n');
+}
+
+LRESULT OnGetDialogCode(HWND w, EditData&, UINT, WPARAM, LPARAM) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if ((Style(w) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+// Backspace deletes the selection or the character before the caret; other
+// characters replace the selection.
+LRESULT OnChar(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM) {
+  if (ReadOnly(w)) return 0;
+  if (wParam == 8) {
+    if (d.caret == d.anchor && d.caret > 0) d.anchor = d.caret - 1;
+    if (d.caret != d.anchor) Replace(w, d, "");
+    return 0;
+  }
+  if (wParam == '\r' && (Style(w) & ES_MULTILINE) == 0) return 0;
+  if (wParam < 32 && wParam != '\r' && wParam != '\t') return 0;
+  const std::string typed = wParam == '\r' ? std::string("\r\n") : Utf8FromCodePoint(static_cast<char32_t>(wParam));
+  Replace(w, d, typed);
+  return 0;
+}
+
+// The arrows, Home and End move the caret (Shift extends the selection);
+// Delete deletes the selection or the character after the caret.
+LRESULT OnKeyDown(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM) {
+  const std::string& text = Text(w);
+  const bool readOnly = ReadOnly(w);
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  size_t caret = d.caret;
+  switch (wParam) {
+    case VK_LEFT:
+      if (caret > 0) --caret;
+      break;
+    case VK_RIGHT:
+      if (caret < text.size()) ++caret;
+      break;
+    case VK_HOME:
+      caret = 0;
+      break;
+    case VK_END:
+      caret = text.size();
+      break;
+    case VK_DELETE:
+      if (!readOnly) {
+        if (d.caret == d.anchor && d.caret < text.size()) d.anchor = d.caret + 1;
+        if (d.caret != d.anchor) Replace(w, d, "");
+      }
+      return 0;
+    default:
+      return 0;
+  }
+  d.caret = caret;
+  if (!shift) d.anchor = caret;
+  Repaint(w);
+  return 0;
+}
+
+LRESULT OnButtonDown(HWND w, EditData& d, UINT, WPARAM, LPARAM lParam) {
+  SetFocus(w);
+  d.caret = d.anchor = OffsetAt(w, d, GET_X_LPARAM(lParam));
+  SetCapture(w);
+  Repaint(w);
+  return 0;
+}
+
+LRESULT OnMouseMove(HWND w, EditData& d, UINT, WPARAM, LPARAM lParam) {
+  if (GetCapture() == w) {
+    d.caret = OffsetAt(w, d, GET_X_LPARAM(lParam));
+    Repaint(w);
+  }
+  return 0;
+}
+
+LRESULT OnButtonUp(HWND w, EditData&, UINT, WPARAM, LPARAM) {
+  if (GetCapture() == w) ReleaseCapture();
+  return 0;
+}
+
+// Gaining the focus selects the whole text.
+LRESULT OnSetFocus(HWND w, EditData& d, UINT, WPARAM, LPARAM) {
+  d.focused = true;
+  d.anchor = 0;
+  d.caret = Text(w).size();
+  Repaint(w);
+  NotifyParent(w, EN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(HWND w, EditData& d, UINT, WPARAM, LPARAM) {
+  d.focused = false;
+  Repaint(w);
+  NotifyParent(w, EN_KILLFOCUS);
+  return 0;
+}
+
+constexpr auto kEditMessages = MessageTable<EditData>({
+    {WM_SETTEXT, OnSetText},
+    {EM_GETSEL, OnGetSel},
+    {EM_SETSEL, OnSetSel},
+    {EM_REPLACESEL, OnReplaceSel},
+    {EM_LIMITTEXT, OnLimitText},
+    {EM_SETREADONLY, OnSetReadOnly},
+    {EM_GETLINECOUNT, OnGetLineCount},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_CHAR, OnChar},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+});
+
 }  // namespace
 
 LRESULT EditProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   EditData& d = ControlData<EditData>(w);
-  std::string& text = Text(w);
-  const bool readOnly = (Style(w) & ES_READONLY) != 0;
-  switch (message) {
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
-      d.caret = d.anchor = 0;
-      d.scroll = 0;
-      Repaint(w);
-      NotifyParent(w, EN_CHANGE);
-      return r;
-    }
-    case EM_GETSEL: {
-      const auto from = static_cast<DWORD>(std::min(d.caret, d.anchor));
-      const auto to = static_cast<DWORD>(std::max(d.caret, d.anchor));
-      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = from;
-      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = to;
-      return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(from), static_cast<WORD>(to)));
-    }
-    case EM_SETSEL: {
-      const long long from = static_cast<int>(wParam);
-      const long long to = static_cast<int>(lParam);
-      d.anchor = from < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(from), text.size());
-      d.caret = to < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(to), text.size());
-      if (from == 0 && to == -1) d.anchor = 0;
-      Repaint(w);
-      return 0;
-    }
-    case EM_REPLACESEL:
-      Replace(w, d, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
-      return 0;
-    case EM_LIMITTEXT:
-      d.limit = wParam == 0 ? 0x7FFFFFFE : wParam;
-      return 0;
-    case EM_SETREADONLY: {
-      const DWORD style = Style(w);
-      SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
-      return TRUE;
-    }
-    case EM_GETLINECOUNT:
-      return 1 + std::count(text.begin(), text.end(), '\n');
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if ((Style(w) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-      return code;
-    }
-    case WM_CHAR: {
-      if (readOnly) return 0;
-      if (wParam == 8) {
-        if (d.caret == d.anchor && d.caret > 0) d.anchor = d.caret - 1;
-        if (d.caret != d.anchor) Replace(w, d, "");
-        return 0;
-      }
-      if (wParam == '\r' && (Style(w) & ES_MULTILINE) == 0) return 0;
-      if (wParam < 32 && wParam != '\r' && wParam != '\t') return 0;
-      const std::string typed = wParam == '\r' ? std::string("\r\n") : Utf8FromCodePoint(static_cast<char32_t>(wParam));
-      Replace(w, d, typed);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      const bool shift = GetKeyState(VK_SHIFT) < 0;
-      size_t caret = d.caret;
-      switch (wParam) {
-        case VK_LEFT:
-          if (caret > 0) --caret;
-          break;
-        case VK_RIGHT:
-          if (caret < text.size()) ++caret;
-          break;
-        case VK_HOME:
-          caret = 0;
-          break;
-        case VK_END:
-          caret = text.size();
-          break;
-        case VK_DELETE:
-          if (!readOnly) {
-            if (d.caret == d.anchor && d.caret < text.size()) d.anchor = d.caret + 1;
-            if (d.caret != d.anchor) Replace(w, d, "");
-          }
-          return 0;
-        default:
-          return 0;
-      }
-      d.caret = caret;
-      if (!shift) d.anchor = caret;
-      Repaint(w);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-      SetFocus(w);
-      d.caret = d.anchor = OffsetAt(w, d, GET_X_LPARAM(lParam));
-      SetCapture(w);
-      Repaint(w);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (GetCapture() == w) {
-        d.caret = OffsetAt(w, d, GET_X_LPARAM(lParam));
-        Repaint(w);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (GetCapture() == w) ReleaseCapture();
-      return 0;
-    case WM_SETFOCUS:
-      d.focused = true;
-      d.anchor = 0;
-      d.caret = text.size();
-      Repaint(w);
-      NotifyParent(w, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      d.focused = false;
-      Repaint(w);
-      NotifyParent(w, EN_KILLFOCUS);
-      return 0;
-    default:
-      if (auto answer = CommonControlMessage(w, message, wParam, lParam, d.font, Paint)) return *answer;
-      return DefWindowProcA(w, message, wParam, lParam);
-  }
+  if (const auto handler = FindMessageHandler(kEditMessages, message)) return handler(w, d, message, wParam, lParam);
+  if (auto answer = CommonControlMessage(w, message, wParam, lParam, d.font, Paint)) return *answer;
+  return DefWindowProcA(w, message, wParam, lParam);
 }
 
 }  // namespace vexmira::ui

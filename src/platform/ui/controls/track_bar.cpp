@@ -15,6 +15,7 @@
 
 #include "platform/ui/controls/builtin_classes.h"
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/controls/message_table.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/notifications.h"
 #include "platform/ui/paint_functions.h"
@@ -216,164 +217,230 @@ void Release(HWND w, TrackData& d) {
   NotifyParent(w, &released);
 }
 
+// One handler per message the track bar answers itself.
+
+LRESULT OnGetPosition(HWND, TrackData& d, UINT, WPARAM, LPARAM) { return d.position; }
+
+LRESULT OnGetRangeMinimum(HWND, TrackData& d, UINT, WPARAM, LPARAM) { return d.minimum; }
+
+LRESULT OnGetRangeMaximum(HWND, TrackData& d, UINT, WPARAM, LPARAM) { return d.maximum; }
+
+LRESULT OnSetPosition(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  const LONG position = std::clamp(static_cast<LONG>(lParam), d.minimum, std::max(d.minimum, d.maximum));
+  d.position = position;
+  if (wParam) Repaint(w);
+  return 0;
+}
+
+LRESULT OnSetRange(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  d.minimum = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+  d.maximum = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+  d.position = std::clamp(d.position, d.minimum, std::max(d.minimum, d.maximum));
+  d.page = std::max<LONG>(1, (d.maximum - d.minimum) / 5);
+  if (wParam) Repaint(w);
+  return 0;
+}
+
+LRESULT OnSetRangeMinimum(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  d.minimum = static_cast<LONG>(lParam);
+  d.position = std::clamp(d.position, d.minimum, std::max(d.minimum, d.maximum));
+  if (wParam) Repaint(w);
+  return 0;
+}
+
+LRESULT OnSetRangeMaximum(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM lParam) {
+  d.maximum = static_cast<LONG>(lParam);
+  d.position = std::clamp(d.position, d.minimum, std::max(d.minimum, d.maximum));
+  if (wParam) Repaint(w);
+  return 0;
+}
+
+LRESULT OnSetTicFrequency(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM) {
+  d.ticFrequency = std::max<LONG>(1, static_cast<LONG>(wParam));
+  Repaint(w);
+  return 0;
+}
+
+LRESULT OnSetPageSize(HWND, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  const LONG old = d.page;
+  d.page = static_cast<LONG>(lParam);
+  return old;
+}
+
+LRESULT OnGetPageSize(HWND, TrackData& d, UINT, WPARAM, LPARAM) { return d.page; }
+
+LRESULT OnSetLineSize(HWND, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  const LONG old = d.line;
+  d.line = static_cast<LONG>(lParam);
+  return old;
+}
+
+LRESULT OnGetLineSize(HWND, TrackData& d, UINT, WPARAM, LPARAM) { return d.line; }
+
+LRESULT OnGetThumbRect(HWND w, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  if (lParam != 0) *reinterpret_cast<RECT*>(lParam) = ThumbRect(w, d);
+  return 0;
+}
+
+LRESULT OnGetChannelRect(HWND w, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  if (lParam != 0) *reinterpret_cast<RECT*>(lParam) = ChannelRect(w, d);
+  return 0;
+}
+
+LRESULT OnSetThumbLength(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM) {
+  d.thumbLength = static_cast<int>(wParam);
+  Repaint(w);
+  return 0;
+}
+
+LRESULT OnGetThumbLength(HWND w, TrackData& d, UINT, WPARAM, LPARAM) { return ThumbLength(w, d); }
+
+LRESULT OnGetDialogCode(HWND, TrackData&, UINT, WPARAM, LPARAM) { return DLGC_WANTARROWS; }
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK: a press on the thumb starts dragging
+// it; elsewhere on the channel it moves a page towards the press.
+LRESULT OnButtonDown(HWND w, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  SetFocus(w);
+  SetCapture(w);
+  d.pressed = true;
+  const RECT thumb = ThumbRect(w, d);
+  const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (PtInRect(&thumb, p) && (Style(w) & TBS_NOTHUMB) == 0) {
+    d.dragging = true;
+    const RECT c = ChannelRect(w, d);
+    d.grabOffset = AlongChannel(w, lParam) - ((Vertical(w) ? c.top : c.left) + OffsetOf(w, d, d.position));
+    Repaint(w);
+  } else {
+    const int at = AlongChannel(w, lParam);
+    const int thumbAt = Vertical(w) ? (thumb.top + thumb.bottom) / 2 : (thumb.left + thumb.right) / 2;
+    const bool before = at < thumbAt;
+    if (MoveTo(w, d, d.position + (before ? -d.page : d.page))) Scroll(w, before ? TB_PAGEUP : TB_PAGEDOWN, d.position);
+  }
+  return 0;
+}
+
+LRESULT OnMouseMove(HWND w, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  if (d.dragging && GetCapture() == w) {
+    const RECT c = ChannelRect(w, d);
+    const int offset = AlongChannel(w, lParam) - d.grabOffset - (Vertical(w) ? c.top : c.left);
+    if (MoveTo(w, d, PositionAt(w, d, offset))) Scroll(w, TB_THUMBTRACK, d.position);
+  }
+  return 0;
+}
+
+LRESULT OnButtonUp(HWND w, TrackData& d, UINT, WPARAM, LPARAM) {
+  if (d.pressed) Release(w, d);
+  return 0;
+}
+
+LRESULT OnCaptureChanged(HWND w, TrackData& d, UINT, WPARAM, LPARAM lParam) {
+  if (d.pressed && reinterpret_cast<HWND>(lParam) != w) {
+    d.pressed = false;
+    d.dragging = false;
+    Repaint(w);
+  }
+  return 0;
+}
+
+// The arrows move by a line, Page Up and Page Down by a page, Home and End to
+// the ends.
+LRESULT OnKeyDown(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM) {
+  LONG target = d.position;
+  WORD code = 0;
+  switch (wParam) {
+    case VK_LEFT:
+    case VK_UP:
+      target -= d.line;
+      code = TB_LINEUP;
+      break;
+    case VK_RIGHT:
+    case VK_DOWN:
+      target += d.line;
+      code = TB_LINEDOWN;
+      break;
+    case VK_PRIOR:
+      target -= d.page;
+      code = TB_PAGEUP;
+      break;
+    case VK_NEXT:
+      target += d.page;
+      code = TB_PAGEDOWN;
+      break;
+    case VK_HOME:
+      target = d.minimum;
+      code = TB_TOP;
+      break;
+    case VK_END:
+      target = d.maximum;
+      code = TB_BOTTOM;
+      break;
+    default:
+      return 0;
+  }
+  if (MoveTo(w, d, target)) Scroll(w, code, d.position);
+  return 0;
+}
+
+LRESULT OnKeyUp(HWND w, TrackData& d, UINT, WPARAM wParam, LPARAM) {
+  if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR ||
+      wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
+    Scroll(w, TB_ENDTRACK, d.position);
+  return 0;
+}
+
+// WM_SETFOCUS and WM_KILLFOCUS.
+LRESULT OnFocusChange(HWND w, TrackData& d, UINT message, WPARAM, LPARAM) {
+  d.focused = message == WM_SETFOCUS;
+  Repaint(w);
+  return 0;
+}
+
+// WM_ENABLE and WM_SIZE.
+LRESULT OnLookChange(HWND w, TrackData&, UINT, WPARAM, LPARAM) {
+  Repaint(w);
+  return 0;
+}
+
+LRESULT OnPaint(HWND w, TrackData&, UINT, WPARAM, LPARAM) { return PaintControl(w, Paint); }
+
+constexpr auto kTrackMessages = MessageTable<TrackData>({
+    {TBM_GETPOS, OnGetPosition},
+    {TBM_GETRANGEMIN, OnGetRangeMinimum},
+    {TBM_GETRANGEMAX, OnGetRangeMaximum},
+    {TBM_SETPOS, OnSetPosition},
+    {TBM_SETRANGE, OnSetRange},
+    {TBM_SETRANGEMIN, OnSetRangeMinimum},
+    {TBM_SETRANGEMAX, OnSetRangeMaximum},
+    {TBM_SETTICFREQ, OnSetTicFrequency},
+    {TBM_SETPAGESIZE, OnSetPageSize},
+    {TBM_GETPAGESIZE, OnGetPageSize},
+    {TBM_SETLINESIZE, OnSetLineSize},
+    {TBM_GETLINESIZE, OnGetLineSize},
+    {TBM_GETTHUMBRECT, OnGetThumbRect},
+    {TBM_GETCHANNELRECT, OnGetChannelRect},
+    {TBM_SETTHUMBLENGTH, OnSetThumbLength},
+    {TBM_GETTHUMBLENGTH, OnGetThumbLength},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_LBUTTONDBLCLK, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_CAPTURECHANGED, OnCaptureChanged},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_KEYUP, OnKeyUp},
+    {WM_SETFOCUS, OnFocusChange},
+    {WM_KILLFOCUS, OnFocusChange},
+    {WM_ENABLE, OnLookChange},
+    {WM_SIZE, OnLookChange},
+    {WM_PAINT, OnPaint},
+});
+
 }  // namespace
 
 LRESULT TrackBarProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   TrackData& d = Data(w);
-  switch (message) {
-    case TBM_GETPOS:
-      return d.position;
-    case TBM_GETRANGEMIN:
-      return d.minimum;
-    case TBM_GETRANGEMAX:
-      return d.maximum;
-    case TBM_SETPOS: {
-      const LONG position = std::clamp(static_cast<LONG>(lParam), d.minimum, std::max(d.minimum, d.maximum));
-      d.position = position;
-      if (wParam) Repaint(w);
-      return 0;
-    }
-    case TBM_SETRANGE:
-      d.minimum = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-      d.maximum = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
-      d.position = std::clamp(d.position, d.minimum, std::max(d.minimum, d.maximum));
-      d.page = std::max<LONG>(1, (d.maximum - d.minimum) / 5);
-      if (wParam) Repaint(w);
-      return 0;
-    case TBM_SETRANGEMIN:
-      d.minimum = static_cast<LONG>(lParam);
-      d.position = std::clamp(d.position, d.minimum, std::max(d.minimum, d.maximum));
-      if (wParam) Repaint(w);
-      return 0;
-    case TBM_SETRANGEMAX:
-      d.maximum = static_cast<LONG>(lParam);
-      d.position = std::clamp(d.position, d.minimum, std::max(d.minimum, d.maximum));
-      if (wParam) Repaint(w);
-      return 0;
-    case TBM_SETTICFREQ:
-      d.ticFrequency = std::max<LONG>(1, static_cast<LONG>(wParam));
-      Repaint(w);
-      return 0;
-    case TBM_SETPAGESIZE: {
-      const LONG old = d.page;
-      d.page = static_cast<LONG>(lParam);
-      return old;
-    }
-    case TBM_GETPAGESIZE:
-      return d.page;
-    case TBM_SETLINESIZE: {
-      const LONG old = d.line;
-      d.line = static_cast<LONG>(lParam);
-      return old;
-    }
-    case TBM_GETLINESIZE:
-      return d.line;
-    case TBM_GETTHUMBRECT:
-      if (lParam != 0) *reinterpret_cast<RECT*>(lParam) = ThumbRect(w, d);
-      return 0;
-    case TBM_GETCHANNELRECT:
-      if (lParam != 0) *reinterpret_cast<RECT*>(lParam) = ChannelRect(w, d);
-      return 0;
-    case TBM_SETTHUMBLENGTH:
-      d.thumbLength = static_cast<int>(wParam);
-      Repaint(w);
-      return 0;
-    case TBM_GETTHUMBLENGTH:
-      return ThumbLength(w, d);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      SetFocus(w);
-      SetCapture(w);
-      d.pressed = true;
-      const RECT thumb = ThumbRect(w, d);
-      const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (PtInRect(&thumb, p) && (Style(w) & TBS_NOTHUMB) == 0) {
-        d.dragging = true;
-        const RECT c = ChannelRect(w, d);
-        d.grabOffset = AlongChannel(w, lParam) - ((Vertical(w) ? c.top : c.left) + OffsetOf(w, d, d.position));
-        Repaint(w);
-      } else {
-        const int at = AlongChannel(w, lParam);
-        const int thumbAt = Vertical(w) ? (thumb.top + thumb.bottom) / 2 : (thumb.left + thumb.right) / 2;
-        const bool before = at < thumbAt;
-        if (MoveTo(w, d, d.position + (before ? -d.page : d.page))) Scroll(w, before ? TB_PAGEUP : TB_PAGEDOWN, d.position);
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (d.dragging && GetCapture() == w) {
-        const RECT c = ChannelRect(w, d);
-        const int offset = AlongChannel(w, lParam) - d.grabOffset - (Vertical(w) ? c.top : c.left);
-        if (MoveTo(w, d, PositionAt(w, d, offset))) Scroll(w, TB_THUMBTRACK, d.position);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (d.pressed) Release(w, d);
-      return 0;
-    case WM_CAPTURECHANGED:
-      if (d.pressed && reinterpret_cast<HWND>(lParam) != w) {
-        d.pressed = false;
-        d.dragging = false;
-        Repaint(w);
-      }
-      return 0;
-    case WM_KEYDOWN: {
-      LONG target = d.position;
-      WORD code = 0;
-      switch (wParam) {
-        case VK_LEFT:
-        case VK_UP:
-          target -= d.line;
-          code = TB_LINEUP;
-          break;
-        case VK_RIGHT:
-        case VK_DOWN:
-          target += d.line;
-          code = TB_LINEDOWN;
-          break;
-        case VK_PRIOR:
-          target -= d.page;
-          code = TB_PAGEUP;
-          break;
-        case VK_NEXT:
-          target += d.page;
-          code = TB_PAGEDOWN;
-          break;
-        case VK_HOME:
-          target = d.minimum;
-          code = TB_TOP;
-          break;
-        case VK_END:
-          target = d.maximum;
-          code = TB_BOTTOM;
-          break;
-        default:
-          return 0;
-      }
-      if (MoveTo(w, d, target)) Scroll(w, code, d.position);
-      return 0;
-    }
-    case WM_KEYUP:
-      if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR ||
-          wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
-        Scroll(w, TB_ENDTRACK, d.position);
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      d.focused = message == WM_SETFOCUS;
-      Repaint(w);
-      return 0;
-    case WM_ENABLE:
-    case WM_SIZE:
-      Repaint(w);
-      return 0;
-    case WM_PAINT:
-      return PaintControl(w, Paint);
-    default:
-      return DefWindowProcA(w, message, wParam, lParam);
-  }
+  if (const auto handler = FindMessageHandler(kTrackMessages, message)) return handler(w, d, message, wParam, lParam);
+  return DefWindowProcA(w, message, wParam, lParam);
 }
 
 }  // namespace vexmira::ui

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/gdi.h"
+#include "platform/ui/controls/message_table.h"
 #include "platform/ui/input_functions.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/message_functions.h"
@@ -104,141 +105,204 @@ LRESULT SystemCommand(Window& w, WPARAM command) {
   }
 }
 
+// One handler per message with a default answer other than 0.
+
+LRESULT OnNcCreate(HWND, Window& w, UINT, WPARAM, LPARAM lParam) {
+  auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+  if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) w.text = cs->lpszName;
+  return TRUE;
+}
+
+// Messages whose default answer is 0 with nothing done; listed so that
+// leaving them alone reads as meant.
+LRESULT Nothing(HWND, Window&, UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT OnNcHitTest(HWND, Window& w, UINT, WPARAM, LPARAM lParam) { return HitTest(w, lParam); }
+
+LRESULT OnNcPaint(HWND, Window& w, UINT, WPARAM, LPARAM) {
+  PaintFrame(w);
+  return 0;
+}
+
+LRESULT OnNcActivate(HWND, Window& w, UINT, WPARAM, LPARAM) {
+  if (!w.IsChild() && (w.style & WS_CAPTION) == WS_CAPTION) {
+    w.frameNeeded = true;
+  }
+  return TRUE;
+}
+
+// A top-level window's text is its title on the desktop too.
+LRESULT OnSetText(HWND, Window& w, UINT, WPARAM, LPARAM lParam) {
+  w.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+  if (!w.IsChild() && w.store && w.store->presenterSurface != 0)
+    Desktop::Instance().Presenter().SetTitle(w.store->presenterSurface, w.text);
+  if ((w.style & WS_CAPTION) == WS_CAPTION) {
+    w.frameNeeded = true;
+  }
+  return TRUE;
+}
+
+LRESULT OnGetText(HWND, Window& w, UINT, WPARAM wParam, LPARAM lParam) { return CopyWindowText(w, wParam, lParam); }
+
+LRESULT OnGetTextLength(HWND, Window& w, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(w.text.size()); }
+
+// Validates the window without drawing anything.
+LRESULT OnPaint(HWND window, Window&, UINT, WPARAM, LPARAM) {
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EndPaint(window, &ps);
+  return 0;
+}
+
+// Fills the client area with the class's background brush, if it has one.
+LRESULT OnEraseBackground(HWND, Window& w, UINT, WPARAM wParam, LPARAM) {
+  HBRUSH brush = w.windowClass->background;
+  if (brush == nullptr) return 0;
+  RECT r = w.ClientRect();
+  FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+  return 1;
+}
+
+// Tells the window it moved (WM_MOVE) and that it was resized (WM_SIZE).
+LRESULT OnWindowPosChanged(HWND window, Window&, UINT, WPARAM, LPARAM lParam) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+  if (pos == nullptr) return 0;
+  if ((pos->flags & SWP_NOMOVE) == 0) SendMessageA(window, WM_MOVE, 0, MakePointParam(pos->x, pos->y));
+  if ((pos->flags & SWP_NOSIZE) == 0) {
+    if (Window* again = Any(window)) {
+      const RECT c = again->ClientRect();
+      SendMessageA(window, WM_SIZE, again->minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
+                   MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
+    }
+  }
+  return 0;
+}
+
+// An activated window takes the focus unless one of its children has it.
+LRESULT OnActivate(HWND window, Window& w, UINT, WPARAM wParam, LPARAM) {
+  if (LOWORD(wParam) != WA_INACTIVE && !w.minimized) {
+    HWND focus = GetFocus();
+    if (focus == nullptr || (focus != window && !IsChild(window, focus))) SetFocus(window);
+  }
+  return 0;
+}
+
+LRESULT OnMouseActivate(HWND, Window&, UINT, WPARAM, LPARAM) {
+  return 1;  // MA_ACTIVATE
+}
+
+LRESULT OnClose(HWND window, Window&, UINT, WPARAM, LPARAM) {
+  DestroyWindow(window);
+  return 0;
+}
+
+// A press on the caption moves the top-level window.
+LRESULT OnNcButtonDown(HWND window, Window& w, UINT, WPARAM wParam, LPARAM lParam) {
+  if (wParam == static_cast<WPARAM>(HTCAPTION) && !w.IsChild()) {
+    SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lParam);
+  }
+  return 0;
+}
+
+LRESULT OnSystemCommand(HWND, Window& w, UINT, WPARAM wParam, LPARAM) { return SystemCommand(w, wParam); }
+
+// Alt+F4 closes the top-level window, Alt+Space opens its system menu.
+LRESULT OnSysKeyDown(HWND window, Window&, UINT, WPARAM wParam, LPARAM) {
+  if (wParam == VK_F4) {
+    HWND root = GetAncestor(window, GA_ROOT);
+    PostMessageA(root, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (wParam == VK_SPACE) {
+    HWND root = GetAncestor(window, GA_ROOT);
+    PostMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  }
+  return 0;
+}
+
+LRESULT OnGetIcon(HWND, Window& w, UINT, WPARAM wParam, LPARAM) {
+  return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w.bigIcon : w.smallIcon);
+}
+
+LRESULT OnSetIcon(HWND, Window& w, UINT, WPARAM wParam, LPARAM lParam) {
+  HICON& slot = wParam == ICON_BIG ? w.bigIcon : w.smallIcon;
+  HICON old = slot;
+  slot = reinterpret_cast<HICON>(lParam);
+  PublishIcons(w);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnQueryDragIcon(HWND, Window& w, UINT, WPARAM, LPARAM) {
+  return reinterpret_cast<LRESULT>(w.windowClass->icon);
+}
+
+// WM_CTLCOLORMSGBOX, WM_CTLCOLORBTN, WM_CTLCOLORDLG, WM_CTLCOLORSTATIC and
+// WM_CTLCOLORSCROLLBAR: dialog colours.
+LRESULT OnFaceColour(HWND, Window&, UINT, WPARAM wParam, LPARAM) {
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// WM_CTLCOLOREDIT and WM_CTLCOLORLISTBOX: the colours of text fields and lists.
+LRESULT OnFieldColour(HWND, Window&, UINT, WPARAM wParam, LPARAM) {
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+}
+
+constexpr auto kDefaultMessages = MessageTable<Window>({
+    {WM_NCCREATE, OnNcCreate},
+    {WM_NCCALCSIZE, Nothing},
+    {WM_NCDESTROY, Nothing},
+    {WM_DESTROY, Nothing},
+    {WM_CREATE, Nothing},
+    {WM_NCHITTEST, OnNcHitTest},
+    {WM_NCPAINT, OnNcPaint},
+    {WM_NCACTIVATE, OnNcActivate},
+    {WM_SETTEXT, OnSetText},
+    {WM_GETTEXT, OnGetText},
+    {WM_GETTEXTLENGTH, OnGetTextLength},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_WINDOWPOSCHANGED, OnWindowPosChanged},
+    {WM_ACTIVATE, OnActivate},
+    {WM_MOUSEACTIVATE, OnMouseActivate},
+    {WM_SETCURSOR, Nothing},
+    {WM_CLOSE, OnClose},
+    {WM_NCLBUTTONDOWN, OnNcButtonDown},
+    {WM_SYSCOMMAND, OnSystemCommand},
+    {WM_SYSKEYDOWN, OnSysKeyDown},
+    {WM_GETICON, OnGetIcon},
+    {WM_SETICON, OnSetIcon},
+    {WM_QUERYDRAGICON, OnQueryDragIcon},
+    {WM_CTLCOLORMSGBOX, OnFaceColour},
+    {WM_CTLCOLORBTN, OnFaceColour},
+    {WM_CTLCOLORDLG, OnFaceColour},
+    {WM_CTLCOLORSTATIC, OnFaceColour},
+    {WM_CTLCOLORSCROLLBAR, OnFaceColour},
+    {WM_CTLCOLOREDIT, OnFieldColour},
+    {WM_CTLCOLORLISTBOX, OnFieldColour},
+    {WM_PRINTCLIENT, Nothing},
+    {WM_SHOWWINDOW, Nothing},
+    {WM_GETFONT, Nothing},
+    {WM_SETFONT, Nothing},
+    {WM_NOTIFY, Nothing},
+    {WM_COPYDATA, Nothing},
+    {WM_DRAWITEM, Nothing},
+    {WM_CANCELMODE, Nothing},
+});
+
 }  // namespace
 
 }  // namespace vexmira::ui
 
 using namespace vexmira::ui;
 
+// Any message not in the table is answered 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Own(window);
   if (w == nullptr) return 0;
-  switch (message) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
-      return TRUE;
-    }
-    case WM_NCCALCSIZE:
-    case WM_NCDESTROY:
-    case WM_DESTROY:
-    case WM_CREATE:
-      return 0;
-    case WM_NCHITTEST:
-      return HitTest(*w, lParam);
-    case WM_NCPAINT:
-      PaintFrame(*w);
-      return 0;
-    case WM_NCACTIVATE:
-      if (!w->IsChild() && (w->style & WS_CAPTION) == WS_CAPTION) {
-        w->frameNeeded = true;
-      }
-      return TRUE;
-    case WM_SETTEXT:
-      w->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      if (!w->IsChild() && w->store && w->store->presenterSurface != 0)
-        Desktop::Instance().Presenter().SetTitle(w->store->presenterSurface, w->text);
-      if ((w->style & WS_CAPTION) == WS_CAPTION) {
-        w->frameNeeded = true;
-      }
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyWindowText(*w, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      EndPaint(window, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: {
-      HBRUSH brush = w->windowClass->background;
-      if (brush == nullptr) return 0;
-      RECT r = w->ClientRect();
-      FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-      return 1;
-    }
-    case WM_WINDOWPOSCHANGED: {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if (pos == nullptr) return 0;
-      if ((pos->flags & SWP_NOMOVE) == 0) SendMessageA(window, WM_MOVE, 0, MakePointParam(pos->x, pos->y));
-      if ((pos->flags & SWP_NOSIZE) == 0) {
-        if (Window* again = Any(window)) {
-          const RECT c = again->ClientRect();
-          SendMessageA(window, WM_SIZE, again->minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
-                       MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
-        }
-      }
-      return 0;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !w->minimized) {
-        HWND focus = GetFocus();
-        if (focus == nullptr || (focus != window && !IsChild(window, focus))) SetFocus(window);
-      }
-      return 0;
-    case WM_MOUSEACTIVATE:
-      return 1;  // MA_ACTIVATE
-    case WM_SETCURSOR:
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_NCLBUTTONDOWN:
-      if (wParam == static_cast<WPARAM>(HTCAPTION) && !w->IsChild()) {
-        SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lParam);
-      }
-      return 0;
-    case WM_SYSCOMMAND:
-      return SystemCommand(*w, wParam);
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_F4) {
-        HWND root = GetAncestor(window, GA_ROOT);
-        PostMessageA(root, WM_SYSCOMMAND, SC_CLOSE, 0);
-      } else if (wParam == VK_SPACE) {
-        HWND root = GetAncestor(window, GA_ROOT);
-        PostMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, ' ');
-      }
-      return 0;
-    case WM_GETICON:
-      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
-    case WM_SETICON: {
-      HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
-      HICON old = slot;
-      slot = reinterpret_cast<HICON>(lParam);
-      PublishIcons(*w);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_QUERYDRAGICON:
-      return reinterpret_cast<LRESULT>(w->windowClass->icon);
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORSCROLLBAR: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-    }
-    case WM_PRINTCLIENT:
-    case WM_SHOWWINDOW:
-    case WM_GETFONT:
-    case WM_SETFONT:
-    case WM_NOTIFY:
-    case WM_COPYDATA:
-    case WM_DRAWITEM:
-    case WM_CANCELMODE:
-      return 0;
-    default:
-      return 0;
-  }
+  if (const auto handler = FindMessageHandler(kDefaultMessages, message)) return handler(window, *w, message, wParam, lParam);
+  return 0;
 }
