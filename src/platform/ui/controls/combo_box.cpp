@@ -469,7 +469,8 @@ void ComboListDismissed(HWND combo) {
 
 LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboData& d = Data(combo);
-  if (const auto handler = FindMessageHandler(kComboMessages, message)) return handler(combo, d, message, wParam, lParam);
+  if (const auto handler = FindMessageHandler(kComboMessages, message))
+    return handler(combo, d, message, wParam, lParam);
   if (auto answer = CommonControlMessage(combo, message, wParam, lParam, d.font, PaintFace)) return *answer;
   return DefWindowProcA(combo, message, wParam, lParam);
 }

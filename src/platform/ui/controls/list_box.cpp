@@ -307,7 +307,8 @@ LRESULT OnFocusChange(HWND list, ListBoxData& d, UINT message, WPARAM, LPARAM) {
 
 // A drop-down list that loses the mouse closes.
 LRESULT OnCaptureChanged(HWND list, ListBoxData& d, UINT, WPARAM, LPARAM lParam) {
-  if (d.combo != nullptr && reinterpret_cast<HWND>(lParam) != list && IsWindowVisible(list)) ComboListDismissed(d.combo);
+  if (d.combo != nullptr && reinterpret_cast<HWND>(lParam) != list && IsWindowVisible(list))
+    ComboListDismissed(d.combo);
   return 0;
 }
 
@@ -357,7 +358,8 @@ constexpr auto kListMessages = MessageTable<ListBoxData>({
 
 LRESULT ListBoxProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   ListBoxData& d = ListData(list);
-  if (const auto handler = FindMessageHandler(kListMessages, message)) return handler(list, d, message, wParam, lParam);
+  if (const auto handler = FindMessageHandler(kListMessages, message))
+    return handler(list, d, message, wParam, lParam);
   return DefWindowProcA(list, message, wParam, lParam);
 }
 

@@ -303,6 +303,7 @@ using namespace vexmira::ui;
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Own(window);
   if (w == nullptr) return 0;
-  if (const auto handler = FindMessageHandler(kDefaultMessages, message)) return handler(window, *w, message, wParam, lParam);
+  if (const auto handler = FindMessageHandler(kDefaultMessages, message))
+    return handler(window, *w, message, wParam, lParam);
   return 0;
 }
