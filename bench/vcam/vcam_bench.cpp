@@ -3,10 +3,11 @@
 //
 //   BM_MjpegToBgr/turbojpeg|libavcodec: one camera MJPEG frame to the
 //     grabber's BGR24 rows, by the path in use and by the previous one.
-//   BM_YuyvToBgr/0|1|2: a packed YUYV frame to BGR24 rows bottom-up by the
-//     wide single pass (AVX-512; the scalar one where the processor lacks
-//     it or VEXMIRA_SCALAR_CONVERSIONS=1), the scalar single pass, and
-//     libswscale; BM_BgrToYuyv/0|1|2 the other way;
+//   BM_YuyvToBgr/0|1|2|3|4: a packed YUYV frame to BGR24 rows bottom-up by
+//     the AVX-512 single pass, the AVX2 single pass (each skipped where the
+//     processor lacks it), the scalar single pass, libswscale, and the
+//     conversion in use (the fastest pass the processor has, the scalar one
+//     with VEXMIRA_SCALAR_CONVERSIONS=1); BM_BgrToYuyv/0|1|2|3|4 the other way;
 //     BM_CopyBgrFrame: a plain copy of the BGR24 frame, the yardstick.
 //   BM_VirtualCameraFrame: a frame through the camera device to a sink that
 //     takes YUYV (what the loopback and a PipeWire reader cost beyond it).
@@ -15,11 +16,13 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/devices/convert/frame_converter.h"
 #include "platform/devices/convert/frame_encoder.h"
 #include "platform/devices/convert/packed_yuv.h"
+#include "platform/devices/convert/packed_yuv_wide.h"
 #include "platform/devices/vcam/virtual_camera_device.h"
 #include "platform/ks/ks_property.h"
 
@@ -74,15 +77,42 @@ void BM_MjpegToBgr(benchmark::State& state) {
 BENCHMARK(BM_MjpegToBgr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The ways a frame is converted, side by side with the frame copy.
-enum class Way { kWide, kScalar, kSwscale };
+enum class Way { kAvx512, kAvx2, kScalar, kSwscale, kInUse };
 
-const char* WayLabel(Way way, bool wideInUse) {
-  switch (way) {
-    case Way::kWide: return wideInUse ? "wide single-pass (in use)" : "wide single-pass (unavailable: scalar)";
-    case Way::kScalar: return "scalar single-pass";
-    case Way::kSwscale: return wideInUse ? "swscale" : "swscale (in use)";
+const char* PathName(devices::YuvConversionPath path) {
+  switch (path) {
+    case devices::YuvConversionPath::Avx512: return "AVX-512 single-pass";
+    case devices::YuvConversionPath::Avx2: return "AVX2 single-pass";
+    case devices::YuvConversionPath::Scalar: return "scalar single-pass";
   }
   return "";
+}
+
+// The single pass a way runs through, if any.
+bool SinglePassOf(Way way, devices::YuvConversionPath* path) {
+  switch (way) {
+    case Way::kAvx512: *path = devices::YuvConversionPath::Avx512; return true;
+    case Way::kAvx2: *path = devices::YuvConversionPath::Avx2; return true;
+    case Way::kScalar: *path = devices::YuvConversionPath::Scalar; return true;
+    case Way::kInUse: *path = devices::ChosenYuvConversionPath(); return true;
+    case Way::kSwscale: return false;
+  }
+  return false;
+}
+
+// Labels the run; false (the run skipped) where the processor lacks the way.
+bool StartWay(benchmark::State& state, Way way) {
+  devices::YuvConversionPath path{};
+  if (!SinglePassOf(way, &path)) {
+    state.SetLabel("swscale");
+    return true;
+  }
+  if (!devices::YuvConversionPathAvailable(path)) {
+    state.SkipWithError("the processor lacks this single pass");
+    return false;
+  }
+  state.SetLabel(std::string(PathName(path)) + (way == Way::kInUse ? " (in use)" : ""));
+  return true;
 }
 
 void BM_YuyvToBgr(benchmark::State& state) {
@@ -104,27 +134,26 @@ void BM_YuyvToBgr(benchmark::State& state) {
   const int sourceStride[4] = {kWidth * 2, 0, 0, 0};
   std::uint8_t* target[4] = {bottomUp.first, nullptr, nullptr, nullptr};
   const int targetStride[4] = {static_cast<int>(bottomUp.stride), 0, 0, 0};
-  for (auto _ : state) {
-    switch (way) {
-      case Way::kWide:
+  devices::YuvConversionPath path{};
+  const bool singlePass = SinglePassOf(way, &path);
+  if (StartWay(state, way)) {
+    for (auto _ : state) {
+      if (way == Way::kInUse) {
         devices::PackedYuvToBgr(devices::PackedYuvOrder::Yuyv, yuyv.data(), kWidth * 2, kWidth, kHeight, bottomUp);
-        break;
-      case Way::kScalar:
-        devices::PackedYuvToBgrScalar(devices::PackedYuvOrder::Yuyv, yuyv.data(), kWidth * 2, kWidth, kHeight,
-                                      bottomUp);
-        break;
-      case Way::kSwscale:
+      } else if (singlePass) {
+        devices::PackedYuvToBgrOn(path, devices::PackedYuvOrder::Yuyv, yuyv.data(), kWidth * 2, kWidth, kHeight,
+                                  bottomUp);
+      } else {
         sws_scale(unpack, source, sourceStride, 0, kHeight, planes, planeStrides);
         sws_scale(toBgr, planes, planeStrides, 0, kHeight, target, targetStride);
-        break;
+      }
+      benchmark::DoNotOptimize(bgr.data());
     }
-    benchmark::DoNotOptimize(bgr.data());
   }
   sws_freeContext(unpack);
   sws_freeContext(toBgr);
-  state.SetLabel(WayLabel(way, devices::WideYuvConversionsChosen()));
 }
-BENCHMARK(BM_YuyvToBgr)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvToBgr)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_BgrToYuyv(benchmark::State& state) {
   const auto way = static_cast<Way>(state.range(0));
@@ -137,24 +166,23 @@ void BM_BgrToYuyv(benchmark::State& state) {
   const int sourceStride[4] = {kWidth * 3, 0, 0, 0};
   std::uint8_t* target[4] = {yuyv.data(), nullptr, nullptr, nullptr};
   const int targetStride[4] = {kWidth * 2, 0, 0, 0};
-  for (auto _ : state) {
-    switch (way) {
-      case Way::kWide:
+  devices::YuvConversionPath path{};
+  const bool singlePass = SinglePassOf(way, &path);
+  if (StartWay(state, way)) {
+    for (auto _ : state) {
+      if (way == Way::kInUse) {
         devices::BgrToYuyv({bgr.data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
-        break;
-      case Way::kScalar:
-        devices::BgrToYuyvScalar({bgr.data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
-        break;
-      case Way::kSwscale:
+      } else if (singlePass) {
+        devices::BgrToYuyvOn(path, {bgr.data(), kWidth * 3}, kWidth, kHeight, yuyv.data(), kWidth * 2);
+      } else {
         sws_scale(scaler, source, sourceStride, 0, kHeight, target, targetStride);
-        break;
+      }
+      benchmark::DoNotOptimize(yuyv.data());
     }
-    benchmark::DoNotOptimize(yuyv.data());
   }
   sws_freeContext(scaler);
-  state.SetLabel(WayLabel(way, devices::WideYuvConversionsChosen()));
 }
-BENCHMARK(BM_BgrToYuyv)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BgrToYuyv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_CopyBgrFrame(benchmark::State& state) {
   const std::vector<BYTE> bgr = Picture();

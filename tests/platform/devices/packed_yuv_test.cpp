@@ -1,12 +1,15 @@
-// The YUV conversions: the wide loops give the very bytes of the scalar
-// ones, and both agree with libswscale, on pictures of awkward sizes, with
-// padded rows and bottom-up pictures.
+// The YUV conversions: each set of wide loops (AVX2, AVX-512) gives the
+// very bytes of the scalar ones, and the chosen loops agree with
+// libswscale, on pictures of awkward sizes, with padded rows and bottom-up
+// pictures.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,8 @@ struct Size {
   int width;
   int height;
 };
+
+void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -56,81 +61,129 @@ struct Rows {
 
 std::size_t PackedRowBytes(int width) { return 4 * static_cast<std::size_t>((width + 1) / 2); }
 
-// Any bytes (`legal` false), or YUV within the limited range a camera sends.
-void FillRandom(std::vector<std::uint8_t>& bytes, unsigned seed, bool legal = false) {
+enum class Fill {
+  Any,       // any bytes
+  Extremes,  // only 0 and 255: the sums and clamps at their limits
+  Legal,     // YUV within the limited range a camera sends
+};
+
+void FillRandom(std::vector<std::uint8_t>& bytes, unsigned seed, Fill fill = Fill::Any) {
   std::mt19937 random(seed);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto value = static_cast<std::uint8_t>(random());
-    bytes[i] = legal ? static_cast<std::uint8_t>(16 + value % 220) : value;
-  }
-}
-
-constexpr Size kSizes[] = {{1, 1},   {2, 2},   {3, 3},   {15, 17}, {17, 15}, {31, 2},
-                           {32, 3},  {33, 5},  {63, 4},  {64, 1},  {65, 7},  {1919, 3}, {1920, 2}};
-
-class WideYuvConversions : public ::testing::TestWithParam<Size> {
- protected:
-  void SetUp() override {
-    if (!WideYuvConversionsAvailable()) GTEST_SKIP() << "this processor has no AVX-512 VBMI";
-  }
-};
-
-TEST_P(WideYuvConversions, PackedToBgrGivesTheScalarBytes) {
-  const auto [width, height] = GetParam();
-  for (const PackedYuvOrder order : {PackedYuvOrder::Yuyv, PackedYuvOrder::Uyvy}) {
-    for (const bool bottomUp : {false, true}) {
-      Rows yuv(PackedRowBytes(width), height, 3, 0);
-      FillRandom(yuv.bytes, static_cast<unsigned>(width * 31 + height));
-      Rows wide(3 * static_cast<std::size_t>(width), height, 5, kUntouched);
-      Rows scalar = wide;
-      const auto stride = static_cast<std::ptrdiff_t>(wide.stride);
-      const std::size_t lastRow = wide.stride * static_cast<std::size_t>(height - 1);
-      const auto rows = [&](Rows& out) {
-        return bottomUp ? MutableBgrRows{out.bytes.data() + lastRow, -stride} : MutableBgrRows{out.bytes.data(), stride};
-      };
-      PackedYuvToBgrWide(order, yuv.bytes.data(), yuv.stride, width, height, rows(wide));
-      PackedYuvToBgrScalar(order, yuv.bytes.data(), yuv.stride, width, height, rows(scalar));
-      EXPECT_EQ(wide.bytes, scalar.bytes) << (order == PackedYuvOrder::Yuyv ? "YUYV" : "UYVY")
-                                          << (bottomUp ? " bottom-up" : " top-down");
-      EXPECT_TRUE(wide.PaddingUntouched());
+    switch (fill) {
+      case Fill::Any: bytes[i] = value; break;
+      case Fill::Extremes: bytes[i] = (value & 1) != 0 ? 255 : 0; break;
+      case Fill::Legal: bytes[i] = static_cast<std::uint8_t>(16 + value % 220); break;
     }
   }
 }
 
+// Sizes around the blocks of both sets (16 and 32 pixels) and their tails.
+constexpr Size kSizes[] = {{1, 1},  {2, 2},  {3, 3},  {15, 17}, {16, 1},  {17, 15},  {31, 2},  {32, 3},
+                           {33, 5}, {47, 4}, {63, 4}, {64, 1},  {65, 7},  {1919, 3}, {1920, 2}};
+
+struct PathCase {
+  YuvConversionPath path;
+  const char* name;
+};
+constexpr PathCase kWidePaths[] = {{YuvConversionPath::Avx2, "Avx2"}, {YuvConversionPath::Avx512, "Avx512"}};
+
+void PrintTo(const PathCase& path, std::ostream* out) { *out << path.name; }
+
+using PathAndSize = std::tuple<PathCase, Size>;
+
+std::string PathAndSizeName(const ::testing::TestParamInfo<PathAndSize>& info) {
+  const auto& [path, size] = info.param;
+  return std::string(path.name) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+class WideYuvConversions : public ::testing::TestWithParam<PathAndSize> {
+ protected:
+  void SetUp() override {
+    if (!YuvConversionPathAvailable(Path())) GTEST_SKIP() << "this processor lacks " << std::get<0>(GetParam()).name;
+  }
+  YuvConversionPath Path() const { return std::get<0>(GetParam()).path; }
+  Size PictureSize() const { return std::get<1>(GetParam()); }
+};
+
+struct PackedCase {
+  PackedYuvOrder order;
+  bool bottomUp;
+  Fill fill;
+};
+constexpr PackedCase kPackedCases[] = {
+    {PackedYuvOrder::Yuyv, false, Fill::Any},     {PackedYuvOrder::Yuyv, true, Fill::Any},
+    {PackedYuvOrder::Uyvy, false, Fill::Any},     {PackedYuvOrder::Uyvy, true, Fill::Any},
+    {PackedYuvOrder::Yuyv, false, Fill::Extremes}, {PackedYuvOrder::Uyvy, true, Fill::Extremes},
+};
+
+struct BgrCase {
+  bool bottomUp;
+  Fill fill;
+};
+constexpr BgrCase kBgrCases[] = {{false, Fill::Any}, {true, Fill::Any}, {false, Fill::Extremes}};
+
+TEST_P(WideYuvConversions, PackedToBgrGivesTheScalarBytes) {
+  const auto [width, height] = PictureSize();
+  for (const PackedCase& c : kPackedCases) {
+    Rows yuv(PackedRowBytes(width), height, 3, 0);
+    FillRandom(yuv.bytes, static_cast<unsigned>(width * 31 + height), c.fill);
+    Rows wide(3 * static_cast<std::size_t>(width), height, 5, kUntouched);
+    Rows scalar = wide;
+    const auto stride = static_cast<std::ptrdiff_t>(wide.stride);
+    const std::size_t lastRow = wide.stride * static_cast<std::size_t>(height - 1);
+    const auto rows = [&](Rows& out) {
+      return c.bottomUp ? MutableBgrRows{out.bytes.data() + lastRow, -stride} : MutableBgrRows{out.bytes.data(), stride};
+    };
+    PackedYuvToBgrOn(Path(), c.order, yuv.bytes.data(), yuv.stride, width, height, rows(wide));
+    PackedYuvToBgrScalar(c.order, yuv.bytes.data(), yuv.stride, width, height, rows(scalar));
+    EXPECT_EQ(wide.bytes, scalar.bytes) << (c.order == PackedYuvOrder::Yuyv ? "YUYV" : "UYVY")
+                                        << (c.bottomUp ? " bottom-up" : " top-down")
+                                        << (c.fill == Fill::Extremes ? ", extremes" : "");
+    EXPECT_TRUE(wide.PaddingUntouched());
+  }
+}
+
 TEST_P(WideYuvConversions, BgrToYuyvAndI420GiveTheScalarBytes) {
-  const auto [width, height] = GetParam();
+  const auto [width, height] = PictureSize();
   const std::size_t chromaWidth = static_cast<std::size_t>(width + 1) / 2;
   const int chromaHeight = (height + 1) / 2;
-  for (const bool bottomUp : {false, true}) {
+  for (const BgrCase& c : kBgrCases) {
+    const bool bottomUp = c.bottomUp;
+    const std::string label = std::string(bottomUp ? "bottom-up" : "top-down") +
+                              (c.fill == Fill::Extremes ? ", extremes" : "");
     Rows bgr(3 * static_cast<std::size_t>(width), height, 7, 0);
-    FillRandom(bgr.bytes, static_cast<unsigned>(width * 17 + height));
+    FillRandom(bgr.bytes, static_cast<unsigned>(width * 17 + height), c.fill);
     const auto stride = static_cast<std::ptrdiff_t>(bgr.stride);
     const BgrRows in = bottomUp ? BgrRows{bgr.bytes.data() + bgr.stride * static_cast<std::size_t>(height - 1), -stride}
                                 : BgrRows{bgr.bytes.data(), stride};
 
     Rows wideYuyv(PackedRowBytes(width), height, 1, kUntouched);
     Rows scalarYuyv = wideYuyv;
-    BgrToYuyvWide(in, width, height, wideYuyv.bytes.data(), wideYuyv.stride);
+    BgrToYuyvOn(Path(), in, width, height, wideYuyv.bytes.data(), wideYuyv.stride);
     BgrToYuyvScalar(in, width, height, scalarYuyv.bytes.data(), scalarYuyv.stride);
-    EXPECT_EQ(wideYuyv.bytes, scalarYuyv.bytes) << (bottomUp ? "bottom-up" : "top-down");
+    EXPECT_EQ(wideYuyv.bytes, scalarYuyv.bytes) << label;
     EXPECT_TRUE(wideYuyv.PaddingUntouched());
 
     Rows wideLuma(static_cast<std::size_t>(width), height, 3, kUntouched);
     Rows wideU(chromaWidth, chromaHeight, 2, kUntouched);
     Rows wideV = wideU;
     Rows scalarLuma = wideLuma, scalarU = wideU, scalarV = wideV;
-    BgrToI420Wide(in, width, height, wideLuma.bytes.data(), wideLuma.stride, wideU.bytes.data(), wideV.bytes.data(),
-                  wideU.stride);
+    BgrToI420On(Path(), in, width, height, wideLuma.bytes.data(), wideLuma.stride, wideU.bytes.data(),
+                wideV.bytes.data(), wideU.stride);
     BgrToI420Scalar(in, width, height, scalarLuma.bytes.data(), scalarLuma.stride, scalarU.bytes.data(),
                     scalarV.bytes.data(), scalarU.stride);
-    EXPECT_EQ(wideLuma.bytes, scalarLuma.bytes) << (bottomUp ? "bottom-up" : "top-down");
-    EXPECT_EQ(wideU.bytes, scalarU.bytes);
-    EXPECT_EQ(wideV.bytes, scalarV.bytes);
+    EXPECT_EQ(wideLuma.bytes, scalarLuma.bytes) << label;
+    EXPECT_EQ(wideU.bytes, scalarU.bytes) << label;
+    EXPECT_EQ(wideV.bytes, scalarV.bytes) << label;
     EXPECT_TRUE(wideLuma.PaddingUntouched() && wideU.PaddingUntouched() && wideV.PaddingUntouched());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WideYuvConversions, ::testing::ValuesIn(kSizes), SizeName);
+INSTANTIATE_TEST_SUITE_P(PathsAndSizes, WideYuvConversions,
+                         ::testing::Combine(::testing::ValuesIn(kWidePaths), ::testing::ValuesIn(kSizes)),
+                         PathAndSizeName);
 
 // libswscale's own result, BT.601 limited range, computed as exactly as it can.
 void SwscaleReference(AVPixelFormat from, const std::uint8_t* const* planes, const int* strides, AVPixelFormat to,
@@ -167,7 +220,7 @@ TEST_P(YuvConversionsAgainstSwscale, PackedToBgrWithinARoundingStep) {
   for (const PackedYuvOrder order : {PackedYuvOrder::Yuyv, PackedYuvOrder::Uyvy}) {
     // Within the limited range: for samples beyond it libswscale's sums overflow.
     Rows yuv(PackedRowBytes(size.width), size.height, 0, 0);
-    FillRandom(yuv.bytes, static_cast<unsigned>(size.width + 7 * size.height), true);
+    FillRandom(yuv.bytes, static_cast<unsigned>(size.width + 7 * size.height), Fill::Legal);
     Rows ours(3 * static_cast<std::size_t>(size.width), size.height, 0, kUntouched);
     PackedYuvToBgr(order, yuv.bytes.data(), yuv.stride, size.width, size.height,
                    {ours.bytes.data(), static_cast<std::ptrdiff_t>(ours.stride)});

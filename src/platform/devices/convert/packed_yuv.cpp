@@ -7,38 +7,79 @@
 
 namespace vexmira::devices {
 
-bool WideYuvConversionsChosen() {
-  static const bool chosen = [] {
+bool YuvConversionPathAvailable(YuvConversionPath path) {
+  static const bool avx2 = Avx2YuvConversionsAvailable();
+  static const bool avx512 = Avx512YuvConversionsAvailable();
+  switch (path) {
+    case YuvConversionPath::Scalar: return true;
+    case YuvConversionPath::Avx2: return avx2;
+    case YuvConversionPath::Avx512: return avx512;
+  }
+  return false;
+}
+
+YuvConversionPath FastestYuvConversionPath() {
+  if (YuvConversionPathAvailable(YuvConversionPath::Avx512)) return YuvConversionPath::Avx512;
+  if (YuvConversionPathAvailable(YuvConversionPath::Avx2)) return YuvConversionPath::Avx2;
+  return YuvConversionPath::Scalar;
+}
+
+YuvConversionPath ChosenYuvConversionPath() {
+  static const YuvConversionPath chosen = [] {
     const char* scalar = std::getenv(kScalarConversionsVariable);
-    return WideYuvConversionsAvailable() && (scalar == nullptr || scalar[0] == '\0' || scalar[0] == '0');
+    const bool forced = scalar != nullptr && scalar[0] != '\0' && scalar[0] != '0';
+    return forced ? YuvConversionPath::Scalar : FastestYuvConversionPath();
   }();
   return chosen;
 }
 
+bool WideYuvConversionsChosen() { return ChosenYuvConversionPath() != YuvConversionPath::Scalar; }
+
+void PackedYuvToBgrOn(YuvConversionPath path, PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride,
+                      int width, int height, MutableBgrRows bgr) {
+  if (!YuvConversionPathAvailable(path)) path = YuvConversionPath::Scalar;
+  switch (path) {
+    case YuvConversionPath::Avx512: PackedYuvToBgrAvx512(order, yuv, yuvStride, width, height, bgr); return;
+    case YuvConversionPath::Avx2: PackedYuvToBgrAvx2(order, yuv, yuvStride, width, height, bgr); return;
+    case YuvConversionPath::Scalar: break;
+  }
+  PackedYuvToBgrScalar(order, yuv, yuvStride, width, height, bgr);
+}
+
+void BgrToYuyvOn(YuvConversionPath path, BgrRows bgr, int width, int height, std::uint8_t* yuyv,
+                 std::size_t yuvStride) {
+  if (!YuvConversionPathAvailable(path)) path = YuvConversionPath::Scalar;
+  switch (path) {
+    case YuvConversionPath::Avx512: BgrToYuyvAvx512(bgr, width, height, yuyv, yuvStride); return;
+    case YuvConversionPath::Avx2: BgrToYuyvAvx2(bgr, width, height, yuyv, yuvStride); return;
+    case YuvConversionPath::Scalar: break;
+  }
+  BgrToYuyvScalar(bgr, width, height, yuyv, yuvStride);
+}
+
+void BgrToI420On(YuvConversionPath path, BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride,
+                 std::uint8_t* u, std::uint8_t* v, std::size_t chromaStride) {
+  if (!YuvConversionPathAvailable(path)) path = YuvConversionPath::Scalar;
+  switch (path) {
+    case YuvConversionPath::Avx512: BgrToI420Avx512(bgr, width, height, y, lumaStride, u, v, chromaStride); return;
+    case YuvConversionPath::Avx2: BgrToI420Avx2(bgr, width, height, y, lumaStride, u, v, chromaStride); return;
+    case YuvConversionPath::Scalar: break;
+  }
+  BgrToI420Scalar(bgr, width, height, y, lumaStride, u, v, chromaStride);
+}
+
 void PackedYuvToBgr(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride, int width, int height,
                     MutableBgrRows bgr) {
-  if (WideYuvConversionsChosen()) {
-    PackedYuvToBgrWide(order, yuv, yuvStride, width, height, bgr);
-  } else {
-    PackedYuvToBgrScalar(order, yuv, yuvStride, width, height, bgr);
-  }
+  PackedYuvToBgrOn(ChosenYuvConversionPath(), order, yuv, yuvStride, width, height, bgr);
 }
 
 void BgrToYuyv(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size_t yuvStride) {
-  if (WideYuvConversionsChosen()) {
-    BgrToYuyvWide(bgr, width, height, yuyv, yuvStride);
-  } else {
-    BgrToYuyvScalar(bgr, width, height, yuyv, yuvStride);
-  }
+  BgrToYuyvOn(ChosenYuvConversionPath(), bgr, width, height, yuyv, yuvStride);
 }
 
 void BgrToI420(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride, std::uint8_t* u,
                std::uint8_t* v, std::size_t chromaStride) {
-  if (WideYuvConversionsChosen()) {
-    BgrToI420Wide(bgr, width, height, y, lumaStride, u, v, chromaStride);
-  } else {
-    BgrToI420Scalar(bgr, width, height, y, lumaStride, u, v, chromaStride);
-  }
+  BgrToI420On(ChosenYuvConversionPath(), bgr, width, height, y, lumaStride, u, v, chromaStride);
 }
 
 void PackedYuvToBgrScalar(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride, int width,

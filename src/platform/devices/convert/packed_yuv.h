@@ -11,7 +11,8 @@
 // picture stored bottom-up).
 //
 // Where the processor has AVX-512 (BW and VBMI), 32 pixels are converted at
-// a time; the results are the same bytes as the one-pixel-at-a-time loops.
+// a time, else where it has AVX2, 16; the results are the same bytes as the
+// one-pixel-at-a-time loops.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +20,12 @@
 namespace vexmira::devices {
 
 // Set to 1, the conversions run one pixel at a time even where the
-// processor has the wide loops (read once, at the first conversion), so the
+// processor has wide (AVX-512 or AVX2) loops (read once, at the first conversion), so the
 // scalar loops can be tested and measured on any machine.
 inline constexpr const char* kScalarConversionsVariable = "VEXMIRA_SCALAR_CONVERSIONS";
 
-// Whether the wide loops run: the processor has them and they are not turned off.
+// Whether wide loops (AVX-512 or AVX2) run: the processor has one of them
+// and they are not turned off.
 bool WideYuvConversionsChosen();
 
 struct BgrRows {

@@ -280,13 +280,13 @@ VEXMIRA_YUV_WIDE inline void BgrBlockToI420(const std::uint8_t* top, const std::
 
 }  // namespace
 
-bool WideYuvConversionsAvailable() {
+bool Avx512YuvConversionsAvailable() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi");
 }
 
-VEXMIRA_YUV_WIDE void PackedYuvToBgrWide(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride,
+VEXMIRA_YUV_WIDE void PackedYuvToBgrAvx512(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride,
                                          int width, int height, MutableBgrRows bgr) {
   if (order == PackedYuvOrder::Yuyv) {
     PackedToBgr<false>(yuv, yuvStride, width, height, bgr);
@@ -295,7 +295,7 @@ VEXMIRA_YUV_WIDE void PackedYuvToBgrWide(PackedYuvOrder order, const std::uint8_
   }
 }
 
-VEXMIRA_YUV_WIDE void BgrToYuyvWide(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size_t yuvStride) {
+VEXMIRA_YUV_WIDE void BgrToYuyvAvx512(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size_t yuvStride) {
   const BgrToYuvConstants constants = LoadBgrToYuvConstants();
   const int blocks = width / kBlock;
   const int done = blocks * kBlock;
@@ -309,7 +309,7 @@ VEXMIRA_YUV_WIDE void BgrToYuyvWide(BgrRows bgr, int width, int height, std::uin
   }
 }
 
-VEXMIRA_YUV_WIDE void BgrToI420Wide(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride,
+VEXMIRA_YUV_WIDE void BgrToI420Avx512(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride,
                                     std::uint8_t* u, std::uint8_t* v, std::size_t chromaStride) {
   const BgrToYuvConstants constants = LoadBgrToYuvConstants();
   const __m512i lumaGather = LoadTable(kLumaRow);
@@ -340,16 +340,16 @@ VEXMIRA_YUV_WIDE void BgrToI420Wide(BgrRows bgr, int width, int height, std::uin
 
 namespace vexmira::devices {
 
-bool WideYuvConversionsAvailable() { return false; }
+bool Avx512YuvConversionsAvailable() { return false; }
 
-void PackedYuvToBgrWide(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride, int width, int height,
+void PackedYuvToBgrAvx512(PackedYuvOrder order, const std::uint8_t* yuv, std::size_t yuvStride, int width, int height,
                         MutableBgrRows bgr) {
   PackedYuvToBgrScalar(order, yuv, yuvStride, width, height, bgr);
 }
-void BgrToYuyvWide(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size_t yuvStride) {
+void BgrToYuyvAvx512(BgrRows bgr, int width, int height, std::uint8_t* yuyv, std::size_t yuvStride) {
   BgrToYuyvScalar(bgr, width, height, yuyv, yuvStride);
 }
-void BgrToI420Wide(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride, std::uint8_t* u,
+void BgrToI420Avx512(BgrRows bgr, int width, int height, std::uint8_t* y, std::size_t lumaStride, std::uint8_t* u,
                    std::uint8_t* v, std::size_t chromaStride) {
   BgrToI420Scalar(bgr, width, height, y, lumaStride, u, v, chromaStride);
 }
