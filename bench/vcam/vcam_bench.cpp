@@ -3,11 +3,12 @@
 //
 //   BM_MjpegToBgr/turbojpeg|libavcodec: one camera MJPEG frame to the
 //     grabber's BGR24 rows, by the path in use and by the previous one.
-//   BM_YuyvToBgr/0|1|2|3|4: a packed YUYV frame to BGR24 rows bottom-up by
+//   BM_YuyvToBgr/0|1|2|3|4|5: a packed YUYV frame to BGR24 rows bottom-up by
 //     the AVX-512 single pass, the AVX2 single pass (each skipped where the
 //     processor lacks it), the scalar single pass, libswscale, and the
 //     conversion in use (the fastest pass the processor has, the scalar one
-//     with VEXMIRA_SCALAR_CONVERSIONS=1); BM_BgrToYuyv/0|1|2|3|4 the other way;
+//     with VEXMIRA_SCALAR_CONVERSIONS=1), and libswscale set up as on a
+//     processor without AVX-512; BM_BgrToYuyv/0|1|2|3|4|5 the other way;
 //     BM_CopyBgrFrame: a plain copy of the BGR24 frame, the yardstick.
 //   BM_VirtualCameraFrame: a frame through the camera device to a sink that
 //     takes YUYV (what the loopback and a PipeWire reader cost beyond it).
@@ -27,6 +28,7 @@
 #include "platform/ks/ks_property.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libswscale/swscale.h>
 }
 
@@ -77,7 +79,25 @@ void BM_MjpegToBgr(benchmark::State& state) {
 BENCHMARK(BM_MjpegToBgr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The ways a frame is converted, side by side with the frame copy.
-enum class Way { kAvx512, kAvx2, kScalar, kSwscale, kInUse };
+enum class Way { kAvx512, kAvx2, kScalar, kSwscale, kInUse, kSwscaleWithoutAvx512 };
+
+// libswscale picks its loops when a context is made: while one of these
+// lives, it takes the processor for one without AVX-512 (as most desktops),
+// so the AVX2 pass can be set against what such a machine would get.
+class SwscaleWithoutAvx512 {
+ public:
+  explicit SwscaleWithoutAvx512(bool active) : m_active(active) {
+    if (m_active) av_force_cpu_flags(av_get_cpu_flags() & ~(AV_CPU_FLAG_AVX512 | AV_CPU_FLAG_AVX512ICL));
+  }
+  ~SwscaleWithoutAvx512() {
+    if (m_active) av_force_cpu_flags(-1);
+  }
+  SwscaleWithoutAvx512(const SwscaleWithoutAvx512&) = delete;
+  SwscaleWithoutAvx512& operator=(const SwscaleWithoutAvx512&) = delete;
+
+ private:
+  bool m_active;
+};
 
 const char* PathName(devices::YuvConversionPath path) {
   switch (path) {
@@ -95,7 +115,8 @@ bool SinglePassOf(Way way, devices::YuvConversionPath* path) {
     case Way::kAvx2: *path = devices::YuvConversionPath::Avx2; return true;
     case Way::kScalar: *path = devices::YuvConversionPath::Scalar; return true;
     case Way::kInUse: *path = devices::ChosenYuvConversionPath(); return true;
-    case Way::kSwscale: return false;
+    case Way::kSwscale:
+    case Way::kSwscaleWithoutAvx512: return false;
   }
   return false;
 }
@@ -104,7 +125,7 @@ bool SinglePassOf(Way way, devices::YuvConversionPath* path) {
 bool StartWay(benchmark::State& state, Way way) {
   devices::YuvConversionPath path{};
   if (!SinglePassOf(way, &path)) {
-    state.SetLabel("swscale");
+    state.SetLabel(way == Way::kSwscale ? "swscale" : "swscale without AVX-512");
     return true;
   }
   if (!devices::YuvConversionPathAvailable(path)) {
@@ -122,6 +143,7 @@ void BM_YuyvToBgr(benchmark::State& state) {
   std::vector<BYTE> bgr(static_cast<std::size_t>(kWidth) * kHeight * 3);
   const devices::MutableBgrRows bottomUp{bgr.data() + static_cast<std::size_t>(kHeight - 1) * kWidth * 3, -kWidth * 3};
   // libswscale's fastest way, as the converter took it: to planar 4:2:2, then to BGR24.
+  const SwscaleWithoutAvx512 setup(way == Way::kSwscaleWithoutAvx512);
   SwsContext* unpack = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUYV422, kWidth, kHeight, AV_PIX_FMT_YUV422P,
                                       SWS_POINT, nullptr, nullptr, nullptr);
   SwsContext* toBgr = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV422P, kWidth, kHeight, AV_PIX_FMT_BGR24,
@@ -153,13 +175,14 @@ void BM_YuyvToBgr(benchmark::State& state) {
   sws_freeContext(unpack);
   sws_freeContext(toBgr);
 }
-BENCHMARK(BM_YuyvToBgr)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvToBgr)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_BgrToYuyv(benchmark::State& state) {
   const auto way = static_cast<Way>(state.range(0));
   const std::vector<BYTE> bgr = Picture();
   std::vector<BYTE> yuyv(static_cast<std::size_t>(kWidth) * kHeight * 2);
   // As the virtual camera's converter sets libswscale up.
+  const SwscaleWithoutAvx512 setup(way == Way::kSwscaleWithoutAvx512);
   SwsContext* scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_BGR24, kWidth, kHeight, AV_PIX_FMT_YUYV422,
                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
   const std::uint8_t* source[4] = {bgr.data(), nullptr, nullptr, nullptr};
@@ -182,7 +205,7 @@ void BM_BgrToYuyv(benchmark::State& state) {
   }
   sws_freeContext(scaler);
 }
-BENCHMARK(BM_BgrToYuyv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BgrToYuyv)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_CopyBgrFrame(benchmark::State& state) {
   const std::vector<BYTE> bgr = Picture();

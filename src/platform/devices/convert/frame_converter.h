@@ -1,9 +1,10 @@
 #pragma once
 // Turns frames of a device's own layout into RGB24 (blue, green, red), rows
 // bottom-up with 4-byte padding, the layout the media layer hands to its
-// grabber. Packed 4:2:2 (YUY2, UYVY) goes through the wide single-pass loop
-// where the processor has it (about three times as fast as libswscale, see
-// bench/vcam), else through libswscale like the other raw layouts. MJPG is decoded by
+// grabber. Packed 4:2:2 (YUY2, UYVY) goes through a wide single-pass loop
+// where the processor has one, AVX-512 or AVX2 (more than twice as fast as
+// libswscale, see bench/vcam), else through libswscale like the other raw
+// layouts (it beats the scalar single pass). MJPG is decoded by
 // libjpeg-turbo's TurboJPEG straight into the output rows (about twice as
 // fast as libavcodec plus libswscale, see bench/media); a frame TurboJPEG
 // refuses, or one of another size than announced, goes through libavcodec.

@@ -2,10 +2,10 @@
 // Turns the camera's BGR24 frames (bottom-up or top-down rows) into the
 // YUV layouts that readers of the virtual camera take, the right way up,
 // scaled when the output keeps another size. ITU-R BT.601, limited range,
-// as webcams deliver. At the same size, where the processor has the wide
-// single-pass loops (packed_yuv.h), they do it, several times faster than
-// libswscale (see bench/vcam); otherwise libswscale does, which also beats
-// the scalar single pass.
+// as webcams deliver. At the same size, where the processor has wide
+// single-pass loops (AVX-512 or AVX2, packed_yuv.h), they do it, several
+// times faster than libswscale (see bench/vcam); otherwise libswscale does,
+// which also beats the scalar single pass.
 
 #include <cstddef>
 #include <cstdint>
