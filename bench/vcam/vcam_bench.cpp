@@ -5,10 +5,11 @@
 //     grabber's BGR24 rows, by the path in use and by the previous one.
 //   BM_YuyvToBgr/0|1|2|3|4|5: a packed YUYV frame to BGR24 rows bottom-up by
 //     the AVX-512 single pass, the AVX2 single pass (each skipped where the
-//     processor lacks it), the scalar single pass, libswscale, and the
-//     conversion in use (the fastest pass the processor has, the scalar one
-//     with VEXMIRA_SCALAR_CONVERSIONS=1), and libswscale set up as on a
-//     processor without AVX-512; BM_BgrToYuyv/0|1|2|3|4|5 the other way;
+//     processor lacks it), the scalar single pass, libswscale, the pass
+//     packed_yuv.h's conversions take (the fastest the processor has; the
+//     scalar one with VEXMIRA_SCALAR_CONVERSIONS=1, where the frame paths
+//     take libswscale instead), and libswscale set up as on a processor
+//     without AVX-512; BM_BgrToYuyv/0|1|2|3|4|5 the other way;
 //     BM_CopyBgrFrame: a plain copy of the BGR24 frame, the yardstick.
 //   BM_VirtualCameraFrame: a frame through the camera device to a sink that
 //     takes YUYV (what the loopback and a PipeWire reader cost beyond it).
