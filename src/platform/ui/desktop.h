@@ -38,6 +38,12 @@ class Desktop {
   std::shared_ptr<MessageQueue> QueueOf(HWND handle) const;
   // The owning thread and queue of a window in the table.
   std::optional<WindowOwner> OwnerOf(HWND handle) const;
+  // Queues a message sent from another thread on the window's owner, under
+  // the table's lock, while the window is in the table and not being
+  // destroyed; false (nothing queued) otherwise. A window leaves the table
+  // before its owner answers the sends still queued for it, so no sender is
+  // left waiting on a window that is gone.
+  bool QueueSend(HWND handle, std::shared_ptr<CrossThreadSend> send) const;
   std::unique_ptr<Window> Remove(HWND handle);
   std::vector<HWND> AllWindows() const;
 

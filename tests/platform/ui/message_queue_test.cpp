@@ -2,6 +2,7 @@
 // the order they were posted; a send from another thread waits for its result.
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/ui/message_functions.h"
@@ -77,15 +78,18 @@ TEST_F(HeadlessTest, QuitComesAfterEverythingPostedBeforeIt) {
   EXPECT_EQ(seen, (std::vector<WPARAM>{1, 2}));
 }
 
-
 // Another thread keeps sending to windows that their owner creates and
 // destroys meanwhile: each send either runs on the owner or fails, and the
 // sender never reads a window the owner has freed (ThreadSanitizer and
-// AddressSanitizer watch this one).
+// AddressSanitizer watch this one). Every send under way when DestroyWindow
+// returns is answered without the owner pumping again: none is left queued
+// for a window that is gone.
 TEST_F(HeadlessTest, SendingWhileTheOwnerDestroysTheWindowIsSafe) {
   constexpr int kWindows = 300;
   std::atomic<HWND> target{nullptr};
   std::atomic<bool> done{false};
+  std::atomic<int> started{0};
+  std::atomic<int> ended{0};
   std::atomic<int> answered{0};
   RecordingWindow::OnMessage() = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
     if (msg != kNumbered) return false;
@@ -95,29 +99,44 @@ TEST_F(HeadlessTest, SendingWhileTheOwnerDestroysTheWindowIsSafe) {
   std::thread sender([&] {
     while (!done) {
       const HWND w = target.load();
-      if (w != nullptr && SendMessageA(w, kNumbered, 0, 0) == 1) ++answered;
+      if (w == nullptr) continue;
+      ++started;
+      const LRESULT result = SendMessageA(w, kNumbered, 0, 0);
+      ++ended;
+      if (result == 1) ++answered;
     }
   });
+  const auto pump = [] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  int leftWaiting = 0;
   for (int i = 0; i < kWindows; ++i) {
     HWND w = MakeTopLevel(0, 0, 20, 20);
     ASSERT_NE(w, nullptr);
     target = w;
-    MSG m;
+    if (i == 0) {
+      // The sends do reach a live window, however busy the machine is.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (answered == 0 && std::chrono::steady_clock::now() < deadline) pump();
+      EXPECT_GT(answered.load(), 0);
+    }
     for (int pass = 0; pass < 3; ++pass) {
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      pump();
       std::this_thread::yield();
     }
     DestroyWindow(w);
+    const int underWay = started.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (ended < underWay && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    if (ended < underWay) {
+      ++leftWaiting;
+      while (ended < underWay) pump();  // release it, so a failure does not hang the run
+    }
   }
   done = true;
-  // Answer whatever send is still waiting on a window that is gone.
-  while (sender.joinable()) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    if (!done) continue;
-    sender.join();
-  }
-  EXPECT_GT(answered.load(), 0);
+  sender.join();
+  EXPECT_EQ(leftWaiting, 0) << "sends were left waiting on destroyed windows";
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     auto send = std::make_shared<CrossThreadSend>(m);
-    owner->queue->Send(send);
+    if (!Desktop::Instance().QueueSend(window, send)) return 0;  // gone or on its way out
     return send->Wait();
   }
   Window* w = Any(window);

@@ -52,6 +52,14 @@ std::optional<Desktop::WindowOwner> Desktop::OwnerOf(HWND handle) const {
   return WindowOwner{it->second->thread, it->second->destroying ? nullptr : it->second->queue};
 }
 
+bool Desktop::QueueSend(HWND handle, std::shared_ptr<CrossThreadSend> send) const {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(handle);
+  if (it == windows_.end() || it->second->destroying || !it->second->queue) return false;
+  it->second->queue->Send(std::move(send));
+  return true;
+}
+
 std::unique_ptr<Window> Desktop::Remove(HWND handle) {
   std::lock_guard lock(mutex_);
   auto it = windows_.find(handle);

@@ -61,7 +61,7 @@ void FreeWindow(HWND handle) {
   ForgetInputFor(handle);
   auto& timers = CurrentThread().timers;
   std::erase_if(timers, [handle](const Timer& t) { return t.window == handle; });
-  if (w->queue) w->queue->Forget(handle);
+  const std::shared_ptr<MessageQueue> queue = w->queue;
   if (w->store && w->store->presenterSurface != 0 && Desktop::Instance().HasPresenter())
     Desktop::Instance().Presenter().DestroySurface(w->store->presenterSurface);
   if (w->shapeHandle != nullptr) DeleteObject(w->shapeHandle);
@@ -70,6 +70,9 @@ void FreeWindow(HWND handle) {
     if (Window* p = Any(w->parent)) std::erase(p->children, handle);
   }
   Desktop::Instance().Remove(handle);
+  // Out of the table nothing more can be queued for it: what was queued is
+  // dropped, and its senders are answered.
+  if (queue) queue->Forget(handle);
 }
 
 }  // namespace
