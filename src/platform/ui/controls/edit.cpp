@@ -34,6 +34,34 @@ std::string Utf8FromCodePoint(char32_t c) {
   return out;
 }
 
+// The text is UTF-8: the caret, the selection and the limit never split a
+// character's bytes.
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t CharacterStart(const std::string& text, size_t at) {
+  while (at > 0 && at < text.size() && Continuation(text[at])) --at;
+  return at;
+}
+
+size_t PreviousCharacter(const std::string& text, size_t at) {
+  return at == 0 ? 0 : CharacterStart(text, at - 1);
+}
+
+size_t NextCharacter(const std::string& text, size_t at) {
+  if (at >= text.size()) return text.size();
+  ++at;
+  while (at < text.size() && Continuation(text[at])) ++at;
+  return at;
+}
+
+// What WM_CHAR may store: no control characters (C0, DEL, C1), no
+// surrogate halves, nothing past the last code point.
+bool Typeable(WPARAM c) {
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+  if (c >= 0xD800 && c < 0xE000) return false;
+  return c <= 0x10FFFF;
+}
+
 struct EditData : WindowExtension {
   HFONT font = nullptr;
   size_t caret = 0;
@@ -67,16 +95,19 @@ void Replace(HWND w, EditData& d, const std::string& with) {
   if (Style(w) & ES_UPPERCASE) for (char& c : insert) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (Style(w) & ES_LOWERCASE) for (char& c : insert) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const size_t room = d.limit > text.size() - (to - from) ? d.limit - (text.size() - (to - from)) : 0;
-  if (insert.size() > room) insert.resize(room);
+  if (insert.size() > room) insert.resize(CharacterStart(insert, room));
+  if (from == to && insert.empty()) return;  // nothing changes: no EN_CHANGE
   text.replace(from, to - from, insert);
   d.caret = d.anchor = from + insert.size();
   Changed(w);
 }
 
 size_t OffsetAt(HWND w, EditData& d, int x) {
+  const std::string& text = Text(w);
   const std::string shown = Shown(w);
   size_t best = 0;
   for (size_t i = 0; i <= shown.size(); ++i) {
+    if (i < text.size() && Continuation(text[i])) continue;
     if (TextWidth(d.font, std::string_view(shown).substr(0, i)) - d.scroll + 2 <= x) best = i;
   }
   return best;
@@ -144,6 +175,8 @@ LRESULT OnSetSel(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM lParam) {
   d.anchor = from < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(from), text.size());
   d.caret = to < 0 ? text.size() : std::min<size_t>(static_cast<size_t>(to), text.size());
   if (from == 0 && to == -1) d.anchor = 0;
+  d.anchor = CharacterStart(text, d.anchor);
+  d.caret = CharacterStart(text, d.caret);
   Repaint(w);
   return 0;
 }
@@ -176,16 +209,16 @@ LRESULT OnGetDialogCode(HWND w, EditData&, UINT, WPARAM, LPARAM) {
 }
 
 // Backspace deletes the selection or the character before the caret; other
-// characters replace the selection.
+// characters replace the selection. Control characters store nothing.
 LRESULT OnChar(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM) {
   if (ReadOnly(w)) return 0;
   if (wParam == 8) {
-    if (d.caret == d.anchor && d.caret > 0) d.anchor = d.caret - 1;
+    if (d.caret == d.anchor) d.anchor = PreviousCharacter(Text(w), d.caret);
     if (d.caret != d.anchor) Replace(w, d, "");
     return 0;
   }
   if (wParam == '\r' && (Style(w) & ES_MULTILINE) == 0) return 0;
-  if (wParam < 32 && wParam != '\r' && wParam != '\t') return 0;
+  if (!Typeable(wParam) && wParam != '\r' && wParam != '\t') return 0;
   const std::string typed = wParam == '\r' ? std::string("\r\n") : Utf8FromCodePoint(static_cast<char32_t>(wParam));
   Replace(w, d, typed);
   return 0;
@@ -200,10 +233,10 @@ LRESULT OnKeyDown(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM) {
   size_t caret = d.caret;
   switch (wParam) {
     case VK_LEFT:
-      if (caret > 0) --caret;
+      caret = PreviousCharacter(text, caret);
       break;
     case VK_RIGHT:
-      if (caret < text.size()) ++caret;
+      caret = NextCharacter(text, caret);
       break;
     case VK_HOME:
       caret = 0;
@@ -213,7 +246,7 @@ LRESULT OnKeyDown(HWND w, EditData& d, UINT, WPARAM wParam, LPARAM) {
       break;
     case VK_DELETE:
       if (!readOnly) {
-        if (d.caret == d.anchor && d.caret < text.size()) d.anchor = d.caret + 1;
+        if (d.caret == d.anchor) d.anchor = NextCharacter(text, d.caret);
         if (d.caret != d.anchor) Replace(w, d, "");
       }
       return 0;

@@ -160,26 +160,30 @@ LRESULT OnGetCount(HWND, ListBoxData& d, UINT, WPARAM, LPARAM) { return d.model-
 
 LRESULT OnGetText(HWND, ListBoxData& d, UINT, WPARAM wParam, LPARAM lParam) {
   ListModel& m = *d.model;
-  if (!m.Valid(static_cast<int>(wParam))) return LB_ERR;
-  return CopyOut(m.items[wParam].text, reinterpret_cast<char*>(lParam), SIZE_MAX);
+  const int index = static_cast<int>(wParam);
+  if (!m.Valid(static_cast<WPARAM>(index))) return LB_ERR;
+  return CopyOut(m.items[static_cast<size_t>(index)].text, reinterpret_cast<char*>(lParam), SIZE_MAX);
 }
 
 LRESULT OnGetTextLength(HWND, ListBoxData& d, UINT, WPARAM wParam, LPARAM) {
   ListModel& m = *d.model;
-  if (!m.Valid(static_cast<int>(wParam))) return LB_ERR;
-  return static_cast<LRESULT>(m.items[wParam].text.size());
+  const int index = static_cast<int>(wParam);
+  if (!m.Valid(static_cast<WPARAM>(index))) return LB_ERR;
+  return static_cast<LRESULT>(m.items[static_cast<size_t>(index)].text.size());
 }
 
 LRESULT OnGetItemData(HWND, ListBoxData& d, UINT, WPARAM wParam, LPARAM) {
   ListModel& m = *d.model;
-  if (!m.Valid(static_cast<int>(wParam))) return LB_ERR;
-  return m.items[wParam].data;
+  const int index = static_cast<int>(wParam);
+  if (!m.Valid(static_cast<WPARAM>(index))) return LB_ERR;
+  return m.items[static_cast<size_t>(index)].data;
 }
 
 LRESULT OnSetItemData(HWND, ListBoxData& d, UINT, WPARAM wParam, LPARAM lParam) {
   ListModel& m = *d.model;
-  if (!m.Valid(static_cast<int>(wParam))) return LB_ERR;
-  m.items[wParam].data = lParam;
+  const int index = static_cast<int>(wParam);
+  if (!m.Valid(static_cast<WPARAM>(index))) return LB_ERR;
+  m.items[static_cast<size_t>(index)].data = lParam;
   return 0;
 }
 
@@ -287,7 +291,7 @@ LRESULT OnMouseWheel(HWND list, ListBoxData& d, UINT, WPARAM wParam, LPARAM) {
 // The keys move the selection; a drop-down list's keys go to its combo box.
 LRESULT OnKeyDown(HWND list, ListBoxData& d, UINT, WPARAM wParam, LPARAM) {
   ListModel& m = *d.model;
-  if (d.combo != nullptr) return 0;
+  if (d.combo != nullptr || m.Count() == 0) return 0;
   int index = m.selection;
   if (wParam == VK_DOWN) index = std::min(m.Count() - 1, index + 1);
   if (wParam == VK_UP) index = std::max(0, index - 1);
