@@ -1,5 +1,7 @@
 #include "platform/media/windowing/video_window.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 
@@ -29,6 +31,36 @@ BITMAPINFO HeaderOf(const VideoFrame& frame) {
   return info;
 }
 
+// A picture at least twice the window's size each way is first thinned to
+// the middle pixel of each k x k block (k the smaller whole ratio of the two
+// sizes), so the stretch reads a few ten thousand pixels rather than the
+// whole picture: a 1080p frame in the video area is some 80,000 pixels
+// instead of two million. The stretch samples the nearest pixel either way.
+const VideoFrame& ThinnedForArea(const VideoFrame& frame, int areaWidth, int areaHeight, VideoFrame& thinned) {
+  if (areaWidth <= 0 || areaHeight <= 0) return frame;
+  const int k = std::min(frame.width / areaWidth, frame.height / areaHeight);
+  if (k < 2) return frame;
+  thinned.width = frame.width / k;
+  thinned.height = frame.height / k;
+  thinned.bottomUp = frame.bottomUp;
+  thinned.bytesPerPixel = frame.bytesPerPixel;
+  thinned.sequence = frame.sequence;
+  const int pixelBytes = frame.bytesPerPixel;
+  thinned.stride = (thinned.width * pixelBytes + 3) & ~3;
+  thinned.pixels.resize(static_cast<std::size_t>(thinned.stride) * static_cast<std::size_t>(thinned.height));
+  // Rows are taken in the order they are stored, so the picture keeps its way up.
+  const int offset = k / 2;
+  for (int row = 0; row < thinned.height; ++row) {
+    const BYTE* in = frame.pixels.data() + static_cast<std::size_t>(row * k + offset) * static_cast<std::size_t>(frame.stride);
+    BYTE* out = thinned.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(thinned.stride);
+    for (int x = 0; x < thinned.width; ++x) {
+      std::memcpy(out + static_cast<std::size_t>(x) * pixelBytes,
+                  in + static_cast<std::size_t>(x * k + offset) * pixelBytes, static_cast<std::size_t>(pixelBytes));
+    }
+  }
+  return thinned;
+}
+
 void PaintVideo(HWND window, VideoWindowContext& context) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
@@ -36,10 +68,11 @@ void PaintVideo(HWND window, VideoWindowContext& context) {
   RECT client{};
   GetClientRect(window, &client);
   if (context.frames && context.frames->Latest(&context.frame)) {
-    const BITMAPINFO info = HeaderOf(context.frame);
+    const VideoFrame& shown = ThinnedForArea(context.frame, client.right, client.bottom, context.thinned);
+    const BITMAPINFO info = HeaderOf(shown);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, context.frame.width, context.frame.height,
-                  context.frame.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, shown.width, shown.height, shown.pixels.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
   } else {
     UniqueBrush brush(CreateSolidBrush(context.background));
     FillRect(dc, &client, brush.Get());

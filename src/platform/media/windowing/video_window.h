@@ -31,6 +31,7 @@ struct VideoWindowContext {
   HWND messageDrain = nullptr;
   COLORREF background = 0;  // shown while there is no frame
   VideoFrame frame;  // the frame last painted, kept to reuse its buffer
+  VideoFrame thinned;  // a large frame's every k-th pixel, kept likewise
 };
 
 // Registers the window class once per process.

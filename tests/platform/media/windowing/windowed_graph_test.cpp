@@ -3,6 +3,8 @@
 // as the notify message, and tearing down in either order releases all.
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/media/windowing/child_video_window_host.h"
 #include "platform/media/windowing/video_window.h"
@@ -125,16 +127,22 @@ TEST_F(WindowedGraphTest, TheFramesOfASolidCameraFillTheVideoWindowInTheOwner) {
   DestroyWindow(owner);
 }
 
-TEST_F(WindowedGraphTest, TheFrameIsScaledToTheWindowTheRightWayUp) {
+// A frame smaller than the window and one many times its size (which is
+// thinned before it is stretched) both fill it the right way up.
+class ScaledFrameTest : public WindowedGraphTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScaledFrameTest, TheFrameIsScaledToTheWindowTheRightWayUp) {
+  const auto [width, height] = GetParam();
   m_files.Write("quadrants.bmp", QuadrantBitmap());
   UseConfiguredDevices(R"({"realDevices": false, "video": [{"description": "Quadrants",
-      "formats": [{"subtype": "RGB24", "width": 32, "height": 24, "fps": 60, "maxFps": 60}],
+      "formats": [{"subtype": "RGB24", "width": )" + std::to_string(width) + R"(, "height": )" +
+                       std::to_string(height) + R"(, "fps": 30, "maxFps": 60}],
       "frames": {"kind": "image", "image": "quadrants.bmp"}}]})");
   HWND owner = MakeOwner(0, 0, 300, 200);
   auto callback = ComPtr<RecordingCallback>::Adopt(new RecordingCallback);
   CameraGraph g = BuildOwnedGraph(u"Quadrants", owner, {0, 0, 200, 100}, callback.Get());
-  EXPECT_EQ(g.connectedWidth, 32);
-  EXPECT_EQ(g.connectedHeight, 24);
+  EXPECT_EQ(g.connectedWidth, width);
+  EXPECT_EQ(g.connectedHeight, height);
   ASSERT_EQ(g.control->Run(), S_OK);
   ASSERT_TRUE(callback->WaitForCalls(2));
   EXPECT_TRUE(PumpUntil([&] { return ui::WindowPixel(owner, 20, 10) == kRed; }));
@@ -144,6 +152,12 @@ TEST_F(WindowedGraphTest, TheFrameIsScaledToTheWindowTheRightWayUp) {
   g.control->Stop();
   TearDownCameraGraph(g);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScaledFrameTest,
+                         ::testing::Values(std::pair{32, 24}, std::pair{1280, 720}, std::pair{1920, 1080}),
+                         [](const auto& size) {
+                           return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         });
 
 TEST_F(WindowedGraphTest, TheEndOfAFiniteSourceArrivesAsTheNotifyMessage) {
   UseConfiguredDevices(R"({"realDevices": false, "video": [{"description": "Clip",
