@@ -62,10 +62,13 @@ run_installed() {  # program dialog-log
   printf '%s\n' '{"realDevices": false, "video": [{"description": "Pattern Cam"}]}' >"$scratch/devices.json"
   printf 'log %s\n' "$log" >"$scratch/dialogs.txt"
   : >"$log"
-  # From / so nothing is found through the working folder; no desktop around it.
+  # From / so nothing is found through the working folder; no desktop around it,
+  # and a single-instance guard of its own, so a copy another test runs at the
+  # same time does not turn this one away.
   (cd / && env -i PATH="$PATH" HOME="$scratch/runtime" XDG_RUNTIME_DIR="$scratch/runtime" \
      VEXMIRA_DISPLAY=headless VEXMIRA_DEVICES="$scratch/devices.json" VEXMIRA_DIALOGS="$scratch/dialogs.txt" \
      VEXMIRA_VCAM="records:$scratch/camera" VEXMIRA_AUDIO=none VEXMIRA_TRAY=none \
+     VEXMIRA_INSTANCE_SCOPE="$scratch" \
      DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus" \
      "$program") >"$scratch/program.log" 2>&1 &
   local pid=$!
